@@ -1,6 +1,248 @@
 // The workbook batch and its switch panels.
-#include "app/DOVEREFORM.h"
+#include "batch/workbook_batch.h"
 
-void DOVEREForm::Button1Click(TObject*) {}
-void DOVEREForm::Mode_PanelClick(TObject*) {}
-void DOVEREForm::CheckListBox_BatchDblClick(TObject*) {}
+#include <cmath>
+#include <memory>
+
+#include "app/DOVEREFORM.h"
+#include "platform/os/date_time.h"
+#include "platform/os/thread.h"
+#include "platform/text/code_page.h"
+
+namespace {
+
+enum class TOutputKind {
+    Number,      // the result's number under the key
+    Weld,        // the number under the key, or "CJP" for a gusset plate thicker than 20
+    CasingSize,  // the result's text under the key
+    Fixed,       // the key itself as text
+    Verdict,     // "NG" or "OK"
+    RunTime,     // the run's milliseconds
+    TgOverTc,    // gusset over core plate thickness
+    AjOverAc,    // joint over core area
+    DateTime,    // when the row was written
+};
+
+struct TOutputColumn {
+    int Column;
+    TOutputKind Kind;
+    const char* Key;
+};
+
+std::vector<TOutputColumn> MakeOutputColumns() {
+    std::vector<TOutputColumn> out;
+    const auto numbers = [&](int column, std::initializer_list<const char*> keys) {
+        for (const char* key : keys) out.push_back({column++, TOutputKind::Number, key});
+    };
+    const auto one = [&](int column, TOutputKind kind, const char* key = "") { out.push_back({column, kind, key}); };
+    numbers(6, {"L_wp"});
+    numbers(14, {"P_max"});
+    numbers(20, {"DCR_1", "DCR_2", "DCR_3_up", "DCR_3_down", "DCR_4", "DCR_5_up", "DCR_5_down", "DCR_6_up",
+                 "DCR_6_down"});
+    numbers(29, {"DCR_7_up_c1", "DCR_7_up_c2", "DCR_7_up_c3", "DCR_7_up_c4", "DCR_7_up_c5", "DCR_7_up_c6"});
+    numbers(35, {"DCR_7_down_c1", "DCR_7_down_c2", "DCR_7_down_c3", "DCR_7_down_c4", "DCR_7_down_c5",
+                 "DCR_7_down_c6"});
+    numbers(41, {"L_c", "L_wp", "Alpha_L", "K_eff", "Q_factor", "Theda_y"});
+    one(47, TOutputKind::Verdict);
+    one(49, TOutputKind::RunTime);
+    numbers(50, {"t_c", "t_g"});
+    one(52, TOutputKind::TgOverTc);
+    one(53, TOutputKind::Fixed, "My Brace");
+    one(54, TOutputKind::Fixed, "Welded End-Slot BRB");
+    numbers(55, {"P_y", "P_max", "K_eff", "Q_factor", "Alpha_L", "H_col", "L_beam", "L_wp", "Le_lower", "Le_upper",
+                 "L_brb", "t_c", "t_j", "B_c", "D_c", "B_j", "D_j", "L_c", "L_t", "L_x", "L_n", "L_w"});
+    one(77, TOutputKind::CasingSize, "Steel_Casing_Size");
+    numbers(78, {"L_sc", "t_g", "down_L_h"});
+    one(81, TOutputKind::Weld, "down_T_b");
+    numbers(82, {"down_L_v"});
+    one(83, TOutputKind::Weld, "down_T_c");
+    numbers(84, {"t_sf", "down_L_sf_h", "down_L_sf_v", "t_g", "up_L_h"});
+    one(89, TOutputKind::Weld, "up_T_b");
+    numbers(90, {"up_L_v"});
+    one(91, TOutputKind::Weld, "up_T_c");
+    numbers(92, {"t_sf", "up_L_sf_h", "up_L_sf_v", "Theda_y", "A_c", "A_t", "A_j"});
+    one(99, TOutputKind::AjOverAc);
+    numbers(101, {"Casing_Self_Volume", "Motar_Self_Volume", "Core_Self_Volume"});
+    numbers(105, {"Casing_Self_Weight", "Motar_Self_Weight", "Core_Self_Weight", "Total_Weight"});
+    numbers(110, {"Gusset_DOWN_Area", "Gusset_DOWN_Volume", "Gusset_DOWN_Weight"});
+    numbers(114, {"Gusset_UP_Area", "Gusset_UP_Volume", "Gusset_UP_Weight"});
+    one(117, TOutputKind::DateTime);
+    return out;
+}
+
+const std::vector<TOutputColumn>& OutputColumns() {
+    static const std::vector<TOutputColumn> columns = MakeOutputColumns();
+    return columns;
+}
+
+sheet::Variant Single(float value) {
+    if (!std::isfinite(value)) return std::monostate{};
+    return static_cast<double>(value);
+}
+
+sheet::Variant NumberOf(const jsonxx::Object& result, const char* key) {
+    if (!result.has<double>(key)) return std::monostate{};
+    return Single(static_cast<float>(result.get<double>(key)));
+}
+
+sheet::Variant OutputValue(const TOutputColumn& c, const jsonxx::Object& result, const TBatchRunFacts& facts) {
+    if (c.Kind == TOutputKind::DateTime) return facts.DateTime;
+    if (!facts.Fresh) return c.Kind == TOutputKind::Verdict ? sheet::Variant(std::string(kBatchNoResult)) : std::monostate{};
+    switch (c.Kind) {
+        case TOutputKind::Number: return NumberOf(result, c.Key);
+        case TOutputKind::Weld:
+            // A thicker plate is welded with a full penetration groove; exactly 20 is not.
+            if (result.has<double>("t_g") && result.get<double>("t_g") > 20) return std::string("CJP");
+            return NumberOf(result, c.Key);
+        case TOutputKind::CasingSize:
+            if (!result.has<std::string>(c.Key)) return std::monostate{};
+            return text::ToSystemCodePage(result.get<std::string>(c.Key));
+        case TOutputKind::Fixed: return std::string(c.Key);
+        case TOutputKind::Verdict: return std::string(facts.FailedCheckCount > 0 ? "NG" : "OK");
+        case TOutputKind::RunTime: return static_cast<double>(facts.RunTimeMs);
+        case TOutputKind::TgOverTc: return Single(facts.t_g / facts.t_c);
+        case TOutputKind::AjOverAc: return Single(facts.A_j / facts.A_c);
+        case TOutputKind::DateTime: break;
+    }
+    return std::monostate{};
+}
+
+// The automation references of the last batch, program-wide; a new batch replaces
+// them, and they are let go once the application has quit.
+struct TBatchAutomation {
+    std::unique_ptr<sheet::Application> Application;
+    sheet::WorkbookList* Workbooks = nullptr;
+    sheet::Workbook* Workbook = nullptr;
+    sheet::WorksheetList* Worksheets = nullptr;
+    sheet::Worksheet* Worksheet = nullptr;
+};
+TBatchAutomation BatchAutomation;
+
+// Quits the hidden application however the batch ends; on a failure nothing is saved.
+struct TQuitAtEnd {
+    TBatchAutomation& Automation;
+    ~TQuitAtEnd() {
+        if (Automation.Application) Automation.Application->Quit();
+        Automation.Workbooks = nullptr;
+        Automation.Workbook = nullptr;
+        Automation.Worksheets = nullptr;
+        Automation.Worksheet = nullptr;
+    }
+};
+
+std::string CellText(sheet::Worksheet& worksheet, int row, int column) {
+    return sheet::ValueToText(worksheet.Cells(row, column).Value());
+}
+
+}  // namespace
+
+std::string BatchListEntry(const std::string& capacity, const std::string& thickness, const std::string& mark) {
+    return capacity + "-" + thickness + "-" + mark;
+}
+
+std::string BatchClassText(const std::string& capacity, const std::string& thickness) {
+    return capacity + "tonf(tc=" + thickness + "mm)";
+}
+
+std::vector<std::pair<int, sheet::Variant>> BatchOutputCells(const jsonxx::Object& result,
+                                                              const TBatchRunFacts& facts) {
+    std::vector<std::pair<int, sheet::Variant>> cells;
+    for (const TOutputColumn& c : OutputColumns()) cells.emplace_back(c.Column, OutputValue(c, result, facts));
+    return cells;
+}
+
+void DOVEREForm::Button1Click(TObject*) {
+    if (!OpenDialog1->Execute()) return;
+    const std::string file_name = OpenDialog1->FileName();
+    ShowMessage(file_name);
+
+    TBatchAutomation& a = BatchAutomation;
+    a.Application = std::make_unique<sheet::Application>();
+    const TQuitAtEnd quit{a};
+    a.Application->SetVisible(false);
+    a.Workbooks = &a.Application->Workbooks();
+    a.Workbook = &a.Workbooks->Open(file_name);
+    a.Worksheets = &a.Workbook->Worksheets();
+    a.Worksheet = &a.Worksheets->Item(1);
+    sheet::Worksheet& worksheet = *a.Worksheet;
+
+    BatchStore.clear();
+    CheckListBox_Batch->Items().Clear();
+    std::int32_t run_count = 0;
+    std::int32_t row = 1;
+    for (;;) {
+        TThread::Sleep(10);
+        ++row;
+        Button1->SetCaption(std::to_string(row));
+        const sheet::Variant mark = worksheet.Cells(row, 5).Value();
+        const std::string entry =
+            BatchListEntry(CellText(worksheet, row, 1), CellText(worksheet, row, 2), sheet::ValueToText(mark));
+        if (std::holds_alternative<std::monostate>(mark)) break;
+        CheckBox_GUFM->SetChecked(true);
+        CheckBox_Frame_Action->SetChecked(true);
+        CheckListBox_Batch->Items().BeginUpdate();
+        CheckListBox_Batch->Items().Add(entry);
+        CheckListBox_Batch->Items().EndUpdate();
+        const std::string class_text = BatchClassText(CellText(worksheet, row, 1), CellText(worksheet, row, 2));
+        LabeledEdit_H_col->SetText(CellText(worksheet, row, 3));
+        LabeledEdit_L_beam->SetText(CellText(worksheet, row, 4));
+        const std::string beam = CellText(worksheet, row, 12);
+        SetCaption(beam);
+        LabeledEdit_Beam_up->SetText(beam);
+        LabeledEdit_Beam_down->SetText(beam);
+        if (beam.empty()) continue;
+
+        // The class goes into the selector that the request reads for the core type.
+        const bool cruciform = ComboBox_BRB_Type->ItemIndex() == 0;
+        TComboBox* classes = cruciform ? ComboBox_Py : ComboBox_SP_Py;
+        classes->SetEnabled(true);
+        const std::string depth = CellText(worksheet, row, 19);
+        LabeledEdit_d_c_left->SetText(depth);
+        LabeledEdit_d_c_right->SetText(depth);
+        const int index = classes->Items().IndexOf(class_text);
+        if (index < 0) continue;
+        classes->SetItemIndex(index);
+        classes->SetEnabled(false);
+        if (cruciform) {
+            ApplyCrossTypeSection();
+        } else {
+            ApplySinglePlateSection();
+        }
+        const bool fresh = RunDesign();
+        classes->SetEnabled(true);
+        ++run_count;
+        SetCaption(std::to_string(run_count));
+
+        TBatchRunFacts facts;
+        facts.Fresh = fresh;
+        facts.FailedCheckCount = FailedCheckCount;
+        facts.RunTimeMs = RunTimeMs;
+        facts.t_g = BraceValues.t_g;
+        facts.t_c = BraceValues.t_c;
+        facts.A_j = BraceValues.A_j;
+        facts.A_c = BraceValues.A_c;
+        facts.DateTime = os::NowAsText();
+        for (const auto& [column, value] : BatchOutputCells(ResultObject, facts))
+            worksheet.Cells(row, column).SetValue(value);
+    }
+    a.Workbook->SaveAs(file_name);
+}
+
+void DOVEREForm::Mode_PanelClick(TObject*) {
+    GroupBox_Command->SetVisible(!GroupBox_Command->Visible());
+    if (ModePanelLit) {
+        ModePanelLit = false;
+        Mode_Panel->SetColor(clGray);
+        Mode_Panel->Font().Color = clCream;
+    } else {
+        ModePanelLit = true;
+        Mode_Panel->SetColor(clCream);
+        Mode_Panel->Font().Color = clGray;
+    }
+}
+
+void DOVEREForm::CheckListBox_BatchDblClick(TObject*) {
+    const std::string entry = CheckListBox_Batch->Items().Strings(CheckListBox_Batch->ItemIndex());
+    // Nothing fills the store, so every entry has an empty list.
+    if (BatchStore[entry].empty()) ShowMessage("empty");
+}
