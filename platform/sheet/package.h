@@ -2,15 +2,13 @@
 // The zip package of a workbook: its parts read by name, and the whole package
 // written anew with some parts replaced or dropped and every other part copied as
 // it is stored.
-#include <sys/types.h>
-
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+
+#include "platform/sheet/file_save.h"
 
 struct zip;
 
@@ -69,15 +67,6 @@ public:
 
     const std::string& FileName() const { return file_name_; }
 
-    // The file as it was read or written: what a later save compares with.
-    struct FileState {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        std::int64_t modified_ns = 0;
-        mode_t mode = 0;
-    };
-
 private:
     std::optional<std::string> ChangeOnDisk() const;
 
@@ -87,39 +76,13 @@ private:
     zip* archive_ = nullptr;                    // over bytes_
 };
 
-// Why a save into the existing file would be refused (the user may not write it, or
-// it is marked read-only), or nothing.
-std::optional<std::string> SaveRefusal(const std::string& file_name);
-
-// Steps of a save that the tests make fail as some file systems do.
-enum class SaveStep {
-    Link,             // a second name for the temporary file
-    RenameNoReplace,  // a rename that never replaces
-    CreateExclusive,  // a new file under a name not yet taken, written in full
-    Rename,           // the temporary file over the workbook
-    WriteTemporary,   // a temporary file made in the folder for the new bytes
-    WriteInPlace,     // the workbook opened to write its own bytes over
-    Reserve,          // the space for a larger workbook taken before that
-    SecondHalf,       // the second half of the bytes written over the workbook's own
-    CopyAttributes,   // the ACL and extended attributes onto the temporary file
-};
-
-// Seams for the tests of the save.
-struct SaveTestHooks {
-    // Called when half of the new bytes are written by the write of that step
-    // (WriteTemporary or WriteInPlace).
-    std::function<void(SaveStep)> half_written;
-    bool named_temporary = false;          // the temporary file has a name from the start
-    std::function<int(SaveStep)> failure;  // the errno a step fails with, 0 to let it run
-};
-void SetSaveTestHooks(SaveTestHooks hooks);
-
 // "Cannot open the workbook \"<file>\": <reason>."
 std::string OpenFailure(const std::string& file_name, const std::string& reason);
 
-// The message of a workbook that cannot be opened for damage, naming the newest
-// complete copy that a save of it kept beside it, if there is one: a save cut off
-// while it wrote the workbook over leaves its changes there.
-std::string WithKeptCopy(const std::string& file_name, const std::string& message);
+// The whole file as it is now, and its state; raises Exception with the reason.
+std::string ReadWhole(const std::string& file_name, FileState& state);
+
+// True when the file is a whole zip package.
+bool WholePackage(const std::string& file);
 
 }  // namespace sheet

@@ -14,7 +14,7 @@
 
 #include "batch/workbook_batch.h"
 #include "platform/os/date_time.h"
-#include "platform/sheet/package.h"
+#include "platform/sheet/file_save.h"
 #include "support/fixtures.h"
 #include "support/form_environment.h"
 #include "support/xlsx_fixture.h"

@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "platform/sheet/cell_text.h"
+#include "platform/sheet/file_save.h"
 #include "platform/sheet/package.h"
 #include "platform/sheet/sheet.h"
 #include "support/xlsx_fixture.h"
