@@ -516,8 +516,11 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
     };
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) throw SaveError(file_name, std::strerror(EISDIR));
-    if (exists && !S_ISREG(existing.st_mode)) throw SaveError(file_name, "it is no regular file");
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // Another program put a folder (say) where the workbook was.
+        if (const std::optional<std::string> reason = changed()) return WriteBeside(file_name, bytes, mode_read, *reason);
+        throw SaveError(file_name, S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "it is no regular file");
+    }
     // Written over in place only while a complete copy waits beside it (a temporary
     // file written already becomes that copy); the copy goes once the workbook holds
     // the bytes, and is kept and named when it does not. Where the folder takes no
@@ -584,7 +587,17 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
 Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
                    const std::function<std::optional<std::string>()>& still_as_read, mode_t mode_read) {
     namespace fs = std::filesystem;
-    const std::string target = RealTarget(file_name);
+    std::string target;
+    try {
+        target = RealTarget(file_name);
+    } catch (const SaveError&) {
+        // The file behind the link was moved away: the bytes go beside the link.
+        if (still_as_read) {
+            if (const std::optional<std::string> reason = still_as_read())
+                return WriteBeside(file_name, bytes, mode_read, *reason);
+        }
+        throw;
+    }
     const fs::path path(target);
     const fs::path folder = FolderOf(path);
     std::vector<std::string> recovered;

@@ -272,6 +272,8 @@ std::optional<std::string> Package::ChangeOnDisk() const {
     // Only the bytes count: a touch, or a copy of the same bytes put in its place (as
     // backup and sync tools do), leaves nothing to keep.
     const FileState state = StateOf(now);
+    // A folder in its place may even have its number.
+    if (!S_ISREG(now.st_mode)) return std::string("was replaced by another program");
     const std::string changed = state.device != state_.device || state.inode != state_.inode
                                     ? "was replaced by another program"
                                     : "was changed by another program";

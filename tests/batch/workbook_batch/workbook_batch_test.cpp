@@ -673,6 +673,61 @@ TEST_F(WorkbookBatch, AnotherProgramsSaveDuringTheBatchStaysAndTheResultsGoBesid
     }
 }
 
+// A batch over a link whose workbook a colleague archives (renames) meanwhile, or
+// over a workbook that a folder takes the place of: every row's results go beside
+// the name the batch opened, and the last box says where.
+TEST_F(WorkbookBatch, ALinkWhoseWorkbookMovesAwayOrAFolderInItsPlaceKeepsTheResultsBeside) {
+    const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500") +
+                             Case(3, "100", "20", "1000", "5000", Str("E3", "A2"), kBeam, "500") +
+                             Case(4, "150", "20", "4500", "5000", Str("E4", "A3"), kBeam, "500");
+    namespace fs = std::filesystem;
+    const fs::path project = folder / "project", real = project / "cases.xlsx";
+    const fs::path link = folder / "current.xlsx", archived = project / "cases 2021.xlsx";
+    const struct {
+        const char* what;
+        fs::path opened;
+        std::function<void()> other_program;
+        const char* reason;
+    } cases[] = {
+        {"the link's workbook archived", link, [&] { fs::rename(real, archived); },
+         "was removed or renamed by another program"},
+        {"a folder in the link's workbook's place", link, [&] { fs::remove(real); fs::create_directory(real); },
+         "was replaced by another program"},
+        {"a folder in the workbook's place", real, [&] { fs::remove(real); fs::create_directory(real); },
+         "was replaced by another program"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(project);
+        fs::remove(link);
+        fs::create_directory(project);
+        parts = fx::Workbook(fx::SheetXml(rows), fx::SharedStrings({}));
+        fx::Write(real, parts);
+        fs::create_symlink(real, link);
+        env.Service().ClearRequestTargets();
+        env.Headless().SetWhileBoxOpen([&](const Box& box) {
+            if (box.text.rfind("Hcol is allowable between ", 0) == 0) c.other_program();
+        });
+        ASSERT_TRUE(RunBatchOnFile(c.opened)) << c.what;
+        env.Headless().SetWhileBoxOpen({});
+        const fs::path beside = c.opened.parent_path() / (c.opened.stem().string() + " (results).xlsx");
+        const std::vector<Box> boxes = env.Headless().TakeBoxes();
+        ASSERT_FALSE(boxes.empty()) << c.what;
+        EXPECT_EQ(boxes.back(), (Box{ui::BoxKind::Message, "The workbook \"" + c.opened.string() + "\" " + c.reason +
+                                                               " while the batch ran, so it is left as it is; the "
+                                                               "results are saved in \"" + beside.string() + "\"."}))
+            << c.what;
+        EXPECT_EQ(Runs(), 2) << c.what;
+        EXPECT_EQ(Cell(2, 60, beside), Variant(4000.0)) << c.what;
+        EXPECT_EQ(Cell(3, 47, beside), Variant(std::string(kBatchNoResult))) << c.what;
+        EXPECT_EQ(Cell(4, 60, beside), Variant(4500.0)) << c.what;
+        ExpectOtherPartsKept(beside);
+        if (fs::exists(archived)) {
+            EXPECT_EQ(fx::Read(archived), parts) << c.what << ": the archived workbook as it was";
+        }
+        fs::remove(beside);
+    }
+}
+
 // A workbook written over in place at the end of the batch (it has a second name):
 // a save that fails there keeps the results in a copy the error names, and one in a
 // folder that takes no new file says that it went without one.

@@ -379,6 +379,58 @@ TEST_F(WorkbookSaves, AnotherProgramsSaveMeanwhileStaysAndTheWorkbookGoesBeside)
     }
 }
 
+// A workbook opened through a link whose file is then moved away, or one that a
+// folder takes the place of: the workbook goes beside the name it was opened under.
+TEST_F(WorkbookSaves, ALinkThatLeadsNowhereOrAFolderInTheWorkbooksPlaceSendsItBeside) {
+    const fs::path real = folder / "real" / "book.xlsx";
+    const fs::path archived = folder / "real" / "book (archived).xlsx";
+    const fs::path beside = folder / "cases (results).xlsx";
+    const struct {
+        const char* what;
+        bool link;
+        std::function<void()> other_program;
+        std::string reason;
+        std::vector<std::string> names;  // in the workbook's folder afterwards
+    } cases[] = {
+        {"the file behind the link renamed", true, [&] { fs::rename(real, archived); },
+         "was removed or renamed by another program", {"cases (results).xlsx", "cases.xlsx", "real"}},
+        {"the file behind the link turned into a folder", true, [&] { fs::remove(real); fs::create_directory(real); },
+         "was replaced by another program", {"cases (results).xlsx", "cases.xlsx", "real"}},
+        {"the workbook turned into a folder", false, [&] { fs::remove(file); fs::create_directory(file); },
+         "was replaced by another program", {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(file);
+        fs::remove_all(folder / "real");
+        if (c.link) {
+            fs::create_directory(folder / "real");
+            fx::Write(real, Parts());
+            ::chmod(real.c_str(), 0640);
+            fs::create_symlink("real/book.xlsx", file);
+        } else {
+            fx::Write(file, Parts());
+            ::chmod(file.c_str(), 0640);
+        }
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
+        c.other_program();
+        EXPECT_EQ(book.SaveAs(file.string()).Beside, (sheet::SavedBeside{file.string(), beside.string(), c.reason}))
+            << c.what;
+        EXPECT_EQ(book.FullName(), beside.string()) << c.what;
+        EXPECT_EQ(Read(beside, 2, 1), Variant(5.0)) << c.what;
+        EXPECT_EQ(StatOf(beside).st_mode & 0777, 0640u) << c.what;
+        EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
+        if (c.link) {
+            EXPECT_TRUE(fs::is_symlink(file)) << c.what;
+        }
+        if (fs::exists(archived)) {
+            EXPECT_EQ(Read(archived, 2, 1), Variant(100.0)) << c.what;
+        }
+        fs::remove(beside);
+    }
+}
+
 // What another program does without changing a byte sends nothing beside: a touch
 // (a backup tool), a copy of the same bytes put in its place (as rsync and sync
 // clients do), new permissions.
