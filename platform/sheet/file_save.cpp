@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,27 @@ bool Fails(SaveStep step) {
     return code != 0;
 }
 
+// FNV-1a: short, stable names for longer texts.
+std::uint64_t Hash(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// The longest name the folder takes, in bytes.
+size_t NameLimit(const std::filesystem::path& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+// The text cut to at most max bytes, never inside a UTF-8 character.
+std::string CutAt(const std::string& text, size_t max) {
+    if (text.size() <= max) return text;
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 // The space this process's id belongs to: the host and its process-id namespace, as
 // 16 hex digits. A folder shared between machines or containers holds temporary
 // files of processes that a process id of ours does not name.
@@ -72,18 +94,29 @@ const std::string& ProcessSpace() {
         identity += std::string(std::istreambuf_iterator<char>(machine), {});
         char ns[64] = {};
         if (::readlink("/proc/self/ns/pid", ns, sizeof ns - 1) > 0) identity += ns;
-        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-        for (unsigned char c : identity) hash = (hash ^ c) * 1099511628211ull;
         char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Hash(identity)));
         return std::string(text);
     }();
     return space;
 }
 
 // Temporary files of this process space beside a workbook:
-// ".<name>.zorv-<space>-<process>-<count>.tmp".
-std::string TemporaryPrefix(const std::string& name) { return "." + name + ".zorv-" + ProcessSpace() + "-"; }
+// ".<name>.zorv-<space>-<process>-<count>.tmp". A name too long for that in its
+// folder is cut and ends in its hash ("~<8 hex digits>"), which tells apart the
+// names cut alike.
+constexpr size_t kTemporaryEnd = 6 + 16 + 1 + 9 + 1 + 10 + 4;  // ".zorv-<space>-<process>-<count>.tmp"
+constexpr size_t kHashMark = 9;
+std::string TemporaryPrefix(const std::string& name, const std::filesystem::path& folder) {
+    std::string part = name;
+    const size_t limit = NameLimit(folder);
+    if (1 + name.size() + kTemporaryEnd > limit && limit > 1 + kTemporaryEnd + kHashMark) {
+        char hash[kHashMark + 1];
+        std::snprintf(hash, sizeof hash, "~%08llx", static_cast<unsigned long long>(Hash(name) & 0xFFFFFFFFu));
+        part = CutAt(name, limit - 1 - kTemporaryEnd - kHashMark) + hash;
+    }
+    return "." + part + ".zorv-" + ProcessSpace() + "-";
+}
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -101,7 +134,7 @@ bool AllDigits(const std::string& text, size_t at_most) {
 // its own business, and those of another host or container are never judged here.
 std::vector<std::string> RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
     namespace fs = std::filesystem;
-    const std::string prefix = TemporaryPrefix(name);
+    const std::string prefix = TemporaryPrefix(name, folder);
     std::vector<std::string> whole;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -234,7 +267,7 @@ bool CopyAttributes(const std::string& from, int to) {
 std::optional<std::string> WriteTemporary(const std::string& file_name, const std::filesystem::path& folder,
                                           const std::string& base_name, const struct stat* existing, mode_t mode,
                                           const std::string& bytes, FileState& state) {
-    const std::filesystem::path temp = folder / (TemporaryPrefix(base_name) + std::to_string(getpid()) + "-" +
+    const std::filesystem::path temp = folder / (TemporaryPrefix(base_name, folder) + std::to_string(getpid()) + "-" +
                                                  std::to_string(temp_counter++) + ".tmp");
     const mode_t create_mode = existing || mode != 0 ? 0600 : 0666;
     bool named = false;
@@ -396,10 +429,21 @@ bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, con
 
 // "cases.xlsx" gives "cases (results).xlsx", then "cases (results 2).xlsx"; likewise
 // for the other tags.
+// A name too long for its folder keeps the start of its stem, "...", the tag and
+// its extension.
 std::string NumberedName(const std::filesystem::path& file, const std::string& tag, int number) {
     const std::string suffix = number == 1 ? " (" + tag + ")" : " (" + tag + " " + std::to_string(number) + ")";
-    return (file.parent_path() / (file.stem().string() + suffix + file.extension().string())).string();
+    const std::string stem = file.stem().string(), extension = file.extension().string();
+    std::string name = stem + suffix + extension;
+    const size_t limit = NameLimit(FolderOf(file));
+    constexpr const char* kCut = "...";
+    const size_t kept = suffix.size() + extension.size() + 3;
+    if (name.size() > limit && limit > kept) name = CutAt(stem, limit - kept) + kCut + suffix + extension;
+    return (file.parent_path() / name).string();
 }
+
+// The most numbered names a save tries.
+constexpr int kMostNumbers = 1000;
 
 constexpr const char* kBesideTag = "results";
 constexpr const char* kCopyTag = "saved copy";
@@ -442,7 +486,7 @@ Placed WriteBeside(const std::string& file_name, const std::string& bytes, mode_
     } catch (const Exception& e) {
         throw cannot(e.Message() + NotKept(false));
     }
-    for (int number = 1; number <= 1000; ++number) {
+    for (int number = 1; number <= kMostNumbers; ++number) {
         placed.file_name = NumberedName(path, kBesideTag, number);
         try {
             if (!PlaceWithoutReplacing(*temp, placed.file_name, bytes, beside_mode, placed.state)) continue;
@@ -461,7 +505,7 @@ Placed WriteBeside(const std::string& file_name, const std::string& bytes, mode_
 std::optional<std::string> CopyName(const std::string& temp, const std::filesystem::path& target,
                                     const std::string& bytes, mode_t mode) {
     FileState ignored;
-    for (int number = 1; number <= 1000; ++number) {
+    for (int number = 1; number <= kMostNumbers; ++number) {
         const std::string name = NumberedName(target, kCopyTag, number);
         try {
             if (PlaceWithoutReplacing(temp, name, bytes, mode, ignored)) return name;
@@ -579,6 +623,49 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
     return placed;
 }
 
+// The number of the name that NumberedName gives the file with the tag, or 0 for
+// another name.
+int NumberOf(const std::string& entry, const std::filesystem::path& file, const std::string& tag) {
+    const std::string end = ")" + file.extension().string();
+    const size_t open = entry.rfind(" (" + tag);
+    if (open == std::string::npos || !EndsWith(entry, end) || open + 2 + tag.size() > entry.size() - end.size())
+        return 0;
+    const std::string after = entry.substr(open + 2 + tag.size(), entry.size() - end.size() - open - 2 - tag.size());
+    int number = 1;
+    if (!after.empty()) {
+        if (after[0] != ' ' || !AllDigits(after.substr(1), 4)) return 0;
+        number = std::stoi(after.substr(1));
+    }
+    if (number < 1 || number > kMostNumbers) return 0;
+    return std::filesystem::path(NumberedName(file, tag, number)).filename() == entry ? number : 0;
+}
+
+// True when every file a save may put beside the workbook (a temporary file, a
+// copy, its results beside the name opened) can be named in its folder.
+bool SaveNamesFit(const std::string& file_name) {
+    namespace fs = std::filesystem;
+    std::string target = file_name;
+    try {
+        target = RealTarget(file_name);
+    } catch (const Exception&) {
+    }
+    const auto longest_temporary = [](const fs::path& file) {
+        const fs::path folder = FolderOf(file);
+        return folder / (TemporaryPrefix(file.filename().string(), folder) + std::string(9, '9') + "-" +
+                         std::string(10, '9') + ".tmp");
+    };
+    const fs::path names[] = {
+        longest_temporary(target),
+        longest_temporary(file_name),
+        NumberedName(target, kCopyTag, kMostNumbers),
+        NumberedName(file_name, kBesideTag, kMostNumbers),
+    };
+    for (const fs::path& name : names)
+        if (name.filename().string().size() > NameLimit(FolderOf(name)) || name.string().size() >= PATH_MAX)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // The bytes to the file through its real path (see PlaceBytes). The complete
@@ -631,17 +718,11 @@ std::string WithKeptCopy(const std::string& file_name, const std::string& messag
     }
     const fs::path path(target);
     const fs::path folder = FolderOf(path);
-    // "<stem> (saved copy).<ext>" or "<stem> (saved copy <n>).<ext>"
-    const std::string start = path.stem().string() + " (" + kCopyTag;
-    const std::string end = ")" + path.extension().string();
     std::string newest;
     std::int64_t newest_ns = 0;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), last; !error && it != last; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (entry.size() < start.size() + end.size() || entry.rfind(start, 0) != 0 || !EndsWith(entry, end)) continue;
-        const std::string number = entry.substr(start.size(), entry.size() - start.size() - end.size());
-        if (!number.empty() && (number[0] != ' ' || !AllDigits(number.substr(1), 4))) continue;
+        if (NumberOf(it->path().filename().string(), path, kCopyTag) == 0) continue;
         struct stat st;
         if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !WholePackage(it->path())) continue;
         const std::int64_t ns = StateOf(st).modified_ns;
@@ -661,6 +742,10 @@ std::optional<std::string> SaveRefusal(const std::string& file_name) {
     // Marked read-only by its owner: kept so even for a user who could override it.
     if ((st.st_mode & 0222) == 0) return SaveFailure(file_name, "it is read-only");
     if (::access(file_name.c_str(), W_OK) != 0) return SaveFailure(file_name, std::strerror(errno));
+    if (!SaveNamesFit(file_name))
+        return SaveFailure(file_name, std::string("the files that a save puts beside it would have names too long for "
+                                                  "its folder (") + std::strerror(ENAMETOOLONG) +
+                                          "); a shorter name, or a shorter path to its folder, lets it be saved");
     return std::nullopt;
 }
 

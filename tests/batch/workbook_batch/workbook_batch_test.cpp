@@ -557,6 +557,34 @@ TEST_F(WorkbookBatch, AWorkbookTheUserMayNotWriteIsRefusedBeforeAnyRow) {
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
+// A workbook whose save could not name the files it puts beside it (a folder path
+// near the longest the system takes, an extension that leaves no room for a tag)
+// is refused before any row, with the reason.
+TEST_F(WorkbookBatch, AWorkbookWhoseSaveCouldNameNothingBesideItIsRefusedBeforeAnyRow) {
+    namespace fs = std::filesystem;
+    const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500");
+    // 4070 bytes in all: a temporary name beside it would pass the 4095 of a path.
+    fs::path deep = folder.Path();
+    while (deep.string().size() + 1 + 200 + 1 + 10 < 4070) deep /= std::string(200, 'd');
+    deep /= std::string(4070 - deep.string().size() - 1 - 1 - 10, 'e');
+    fs::create_directories(deep);
+    const fs::path paths[] = {deep / "cases.xlsx", folder / ("cases." + std::string(245, 'x'))};
+    ASSERT_EQ(paths[0].string().size(), 4070u);
+    for (const fs::path& path : paths) {
+        parts = fx::Workbook(fx::SheetXml(rows), fx::SharedStrings({}));
+        fx::SaveInPlace(path, fx::Bytes(parts));
+        ASSERT_FALSE(RunBatchOnFile(path));
+        EXPECT_EQ(env.Headless().TakeBoxes(),
+                  (std::vector<Box>{{ui::BoxKind::Message, path.string()},
+                                    ErrorBox("Cannot save the workbook \"" + path.string() + "\": the files that a "
+                                             "save puts beside it would have names too long for its folder (File "
+                                             "name too long); a shorter name, or a shorter path to its folder, lets "
+                                             "it be saved. No row was designed.")}));
+        EXPECT_EQ(Runs(), 0);
+        EXPECT_EQ(fx::Read(path), parts);
+    }
+}
+
 TEST_F(WorkbookBatch, LinkedWorkbooksGetTheResultsUnderEveryName) {
     const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500");
     std::filesystem::create_directory(folder / "real");
