@@ -128,6 +128,16 @@ bool AllDigits(const std::string& text, size_t at_most) {
     return !text.empty() && text.size() <= at_most && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// Whether this user may remove the file from the folder: one it may write, where
+// in a sticky folder only the file's owner, the folder's and root may.
+bool MayRemove(const std::filesystem::path& folder, const struct stat& file) {
+    struct stat st;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 || ::stat(folder.c_str(), &st) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return (st.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user || st.st_uid == user;
+}
+
 // Removes the temporary files that a save of this workbook left half-written when
 // its process ended during the save, and returns the complete ones, which hold a
 // workbook that such a save could not place. Those of a process still running are
@@ -148,12 +158,20 @@ std::vector<std::string> RemoveStaleTemporaries(const std::filesystem::path& fol
         if (!AllDigits(process, 9) || !AllDigits(rest.substr(dash + 1), 10)) continue;
         const pid_t pid = static_cast<pid_t>(std::stol(process));
         if (pid == getpid() || pid <= 0) continue;
-        if (::kill(pid, 0) != 0 && errno == ESRCH) {
-            if (WholePackage(it->path())) {
-                whole.push_back(it->path().string());
-            } else {
-                ::unlink(it->path().c_str());
-            }
+        // Running, here or under another user (who answers EPERM).
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // Another user's file that this user may not read or remove is theirs: it
+        // would be taken for damaged, or copied again at every save.
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::close(fd);
+        if (!MayRemove(folder, st)) continue;
+        if (WholePackage(it->path())) {
+            whole.push_back(it->path().string());
+        } else {
+            ::unlink(it->path().c_str());
         }
     }
     return whole;

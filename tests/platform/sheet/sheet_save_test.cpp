@@ -315,6 +315,118 @@ TEST_F(WorkbookSaves, TheNextSaveTidiesWhatAKilledSaveLeft) {
     EXPECT_EQ(Names(folder.Path()), sorted);
 }
 
+// The half-written temporary file that a killed save leaves where temporary files
+// are named from the start, and the killed process.
+std::pair<fs::path, pid_t> KilledSavesLeftover(const fs::path& file) {
+    const pid_t killed = KillDuringSave(file, sheet::SaveStep::WriteTemporary, NamedTemporaries());
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().find("-" + std::to_string(killed) + "-") != std::string::npos)
+            return {entry.path(), killed};
+    ADD_FAILURE() << "the killed save left nothing";
+    return {};
+}
+
+// The name of a leftover, ".<name>.zorv-<space>-<process>-<count>.tmp", for another
+// process and count.
+fs::path OfProcess(const fs::path& leftover, pid_t process, int count) {
+    const std::string name = leftover.filename();
+    const size_t space_end = name.find('-', name.find(".zorv-") + 6);
+    return leftover.parent_path() /
+           (name.substr(0, space_end + 1) + std::to_string(process) + "-" + std::to_string(count) + ".tmp");
+}
+
+// A colleague's complete leftover of a killed save, which this user may not read (in
+// a group folder) or may not remove (in a sticky folder), is theirs: three saves
+// leave it as it is and copy it nowhere.
+TEST_F(WorkbookSaves, AColleaguesLeftoverThatTheUserMayNotReadOrRemoveIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs other users";
+    constexpr uid_t kColleague = 4242;
+    constexpr gid_t kGroup = 4343;
+    const struct {
+        const char* what;
+        mode_t folder_mode;
+        mode_t leftover_mode;
+    } cases[] = {
+        {"unreadable, in a group folder", 02775, 0600},
+        {"readable, in a sticky folder", 01777, 0644},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
+        fx::Write(file, Parts());
+        const fs::path leftover = KilledSavesLeftover(file).first;
+        const std::string theirs = fx::Bytes(LargeParts());
+        fx::SaveInPlace(leftover, theirs);
+        ASSERT_EQ(::chown(leftover.c_str(), kColleague, kGroup), 0);
+        ASSERT_EQ(::chmod(leftover.c_str(), c.leftover_mode), 0);
+        ASSERT_EQ(::chown(folder.Path().c_str(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(folder.Path().c_str(), c.folder_mode), 0);
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+        // The user: "nobody", in the group.
+        EXPECT_EQ(InChild(
+                      [&] {
+                          for (int save = 1; save <= 3; ++save) {
+                              const sheet::SaveOutcome outcome = SetAndSave(file, save);
+                              if (!outcome.Notice.empty() || outcome.Beside) return save;
+                          }
+                          return 0;
+                      },
+                      kNobody, kGroup),
+                  0)
+            << c.what;
+        EXPECT_EQ(Read(file, 2, 1), Variant(3.0)) << c.what;
+        EXPECT_EQ(ReadFile(leftover), theirs) << c.what;
+        EXPECT_EQ(StatOf(leftover).st_uid, kColleague) << c.what;
+        std::vector<std::string> expected = {leftover.filename(), "cases.xlsx"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(folder.Path()), expected) << c.what;
+        fs::remove(leftover);
+    }
+}
+
+// A temporary file of a save still running under another user (kill answers EPERM)
+// is left alone, half-written or whole; once that process has ended, the next save
+// removes the half-written one and gives the whole one a visible name.
+TEST_F(WorkbookSaves, ASaveStillRunningUnderAnotherUserIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs another user";
+    const auto [half, ended] = KilledSavesLeftover(file);
+    // This test's own process, run by root, is the save still running.
+    const fs::path running_half = OfProcess(half, getpid(), 0), running_whole = OfProcess(half, getpid(), 1);
+    fs::rename(half, running_half);
+    fx::Write(running_whole, Parts());
+    ASSERT_EQ(::chmod(running_half.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(running_whole.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+    const auto save_as_nobody = [&](double value) {
+        std::string notice = "failed";
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) return notice;
+        AsNobody([&] {
+            const std::string text = SetAndSave(file, value).Notice;
+            return write(pipe_ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+        });
+        close(pipe_ends[1]);
+        char buffer[4096];
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        close(pipe_ends[0]);
+        return got >= 0 ? std::string(buffer, static_cast<size_t>(got)) : notice;
+    };
+    EXPECT_EQ(save_as_nobody(5), "");
+    EXPECT_EQ(Read(file, 2, 1), Variant(5.0));
+    std::vector<std::string> expected = {running_half.filename(), running_whole.filename(), "cases.xlsx"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.Path()), expected);
+
+    fs::rename(running_half, OfProcess(half, ended, 0));
+    fs::rename(running_whole, OfProcess(half, ended, 1));
+    const fs::path recovered = folder / "cases (saved copy).xlsx";
+    EXPECT_EQ(save_as_nobody(6), "A save of \"" + file.string() + "\" that was cut off earlier left the workbook it "
+                                 "was saving; it is kept in \"" + recovered.string() + "\".");
+    EXPECT_EQ(Read(recovered, 2, 1), Variant(100.0));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases (saved copy).xlsx", "cases.xlsx"}));
+}
+
 // Another program saves the workbook while it is open here: what it saved stays, and
 // the workbook as opened, with the cell set here, goes to a new file beside it.
 TEST_F(WorkbookSaves, AnotherProgramsSaveMeanwhileStaysAndTheWorkbookGoesBeside) {
