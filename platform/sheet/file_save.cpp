@@ -37,17 +37,19 @@ FileState StateOf(const struct stat& st) {
 namespace {
 
 // A failed step of a save: the message, the reason alone for the messages that
-// build on it, and whether the file written to still holds what it held.
+// build on it, whether the file written to still holds what it held, and the error.
 class SaveError : public Exception {
 public:
-    SaveError(const std::string& file_name, const std::string& reason, bool intact = true)
-        : Exception(SaveFailure(file_name, reason)), reason_(reason), intact_(intact) {}
+    SaveError(const std::string& file_name, const std::string& reason, bool intact = true, int code = 0)
+        : Exception(SaveFailure(file_name, reason)), reason_(reason), intact_(intact), code_(code) {}
     const std::string& Reason() const { return reason_; }
     bool Intact() const { return intact_; }
+    int Code() const { return code_; }  // the system's error number, 0 when there is none
 
 private:
     std::string reason_;
     bool intact_;
+    int code_;
 };
 
 std::atomic<unsigned> temp_counter{0};
@@ -219,7 +221,7 @@ bool WriteAll(int fd, const std::string& bytes, bool seek, std::optional<SaveSte
 void SyncFolder(const std::filesystem::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        if (::fsync(dir) == 0 && test_hooks.event) test_hooks.event(SaveEvent::FlushFolder, folder.string());
         ::close(dir);
     }
 }
@@ -243,54 +245,72 @@ std::optional<std::string> AttributeOf(const std::string& file, const std::strin
     }
 }
 
-// Gives the new file the access ACL and the user extended attributes of the file it
-// replaces, and no ACL when that has none (as one inherited from the folder would
-// be). False when they cannot all be carried over. Before the mode is set, which
-// then sets the ACL's mask as the file had it.
-bool CopyAttributes(const std::string& from, int to) {
+// Owned by this user and its group, read and write for the user alone.
+Likeness PrivateLikeness() { return {::geteuid(), ::getegid(), 0600, {}}; }
+
+// Gives the new file the likeness: its owner and group, the access ACL and user
+// attributes, and no ACL where it has none (as one taken from the folder's default
+// would be), then its mode (within mode_mask), which sets the ACL's mask as it was.
+// False when this user may not give all of it.
+bool GiveLikeness(int fd, const Likeness& like, mode_t mode_mask) {
+    struct stat mine;
+    if (::fstat(fd, &mine) != 0) return false;
+    if ((mine.st_uid != like.owner || mine.st_gid != like.group) && ::fchown(fd, like.owner, like.group) != 0)
+        return false;
     if (Fails(SaveStep::CopyAttributes)) return false;
-    std::string names;
-    for (;;) {
-        const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
-        if (size < 0) return errno == ENOTSUP;  // a file system without them
-        names.assign(static_cast<size_t>(size), '\0');
-        const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<size_t>(got));
-            break;
-        }
-        if (errno != ERANGE) return false;
-    }
     bool acl = false;
-    for (size_t at = 0; at < names.size();) {
-        const std::string name = names.c_str() + at;
-        at += name.size() + 1;
-        if (!IsCarried(name)) continue;
-        const std::optional<std::string> value = AttributeOf(from, name);
-        if (!value) continue;
-        if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+    for (const auto& [name, value] : like.attributes) {
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
         acl = acl || name == kAclAttribute;
     }
-    if (!acl && ::fremovexattr(to, kAclAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+    if (!acl && ::fremovexattr(fd, kAclAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+    // After the owner, which clears the set-id bits.
+    return ::fchmod(fd, like.mode & mode_mask) == 0;
+}
+
+// A new file beside the workbook that holds its bytes: like the workbook where this
+// user may give all of that, else private to the user, so that nobody reads or
+// writes it whom the workbook does not let. Raises SaveError.
+void GiveLikenessOrPrivacy(int fd, const std::string& file_name, const Likeness& like) {
+    if (GiveLikeness(fd, like, 0777)) {
+        // The user keeps reading and writing what it saved.
+        if ((like.mode & 0600) == 0600 || ::fchmod(fd, (like.mode & 0777) | 0600) == 0) return;
+    }
+    if ((::fremovexattr(fd, kAclAttribute) == 0 || errno == ENODATA || errno == ENOTSUP) && ::fchmod(fd, 0600) == 0)
+        return;
+    const int code = errno;
+    throw SaveError(file_name, std::strerror(code), true, code);
+}
+
+// Tells the tests' seam what the save did to the disk.
+void Happened(SaveEvent event, const std::string& where) {
+    if (test_hooks.event) test_hooks.event(event, where);
+}
+
+// Flushes the file's bytes to the disk; false, with errno set, when that fails.
+bool Flush(int fd, const std::string& name) {
+    if (Fails(SaveStep::Flush) || ::fsync(fd) != 0) return false;
+    Happened(SaveEvent::FlushFile, name);
     return true;
 }
 
 // Writes the bytes into a new file in the folder, complete and on disk, and gives it
-// a temporary name there (returned), for the caller to put in its place. The file has
-// the owner, group, mode, ACL and user attributes of the existing file when one is
-// given, else the mode given. It has no name while it is written where the file
-// system allows, so a process killed meanwhile leaves nothing behind. Nothing when no
-// such file can be made here (a folder the user may not write) or given the existing
-// file's owner or attributes.
+// a temporary name there (returned), for the caller to put in its place. With a
+// likeness, the file has that owner, group, mode, ACL and user attributes, or, where
+// this user may not give them all, nothing is made (exactly) or the file is private
+// to the user (or_private); without one it is a new file as the folder makes it. It
+// has no name while it is written where the file system allows, so a process killed
+// meanwhile leaves nothing behind. Nothing also when the folder takes no new file
+// from this user and the file should be made exactly like another.
 std::optional<std::string> WriteTemporary(const std::string& file_name, const std::filesystem::path& folder,
-                                          const std::string& base_name, const struct stat* existing, mode_t mode,
+                                          const std::string& base_name, const Likeness* like, bool or_private,
                                           const std::string& bytes, FileState& state) {
     const std::filesystem::path temp = folder / (TemporaryPrefix(base_name, folder) + std::to_string(getpid()) + "-" +
                                                  std::to_string(temp_counter++) + ".tmp");
-    const mode_t create_mode = existing || mode != 0 ? 0600 : 0666;
     bool named = false;
     int fd = -1;
     if (!Fails(SaveStep::WriteTemporary)) {
+        const mode_t create_mode = like ? 0600 : 0666;
         if (!test_hooks.named_temporary) fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode);
         if (fd < 0 && (test_hooks.named_temporary || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
@@ -298,30 +318,29 @@ std::optional<std::string> WriteTemporary(const std::string& file_name, const st
         }
     }
     if (fd < 0) {
-        if (existing && (errno == EACCES || errno == EPERM || errno == EROFS)) return std::nullopt;
-        throw SaveError(file_name, std::strerror(errno));
+        const int code = errno;
+        if (like && !or_private && (code == EACCES || code == EPERM || code == EROFS)) return std::nullopt;
+        throw SaveError(file_name, std::strerror(code), true, code);
     }
     const auto fail = [&](int code) {
         ::close(fd);
         if (named) ::unlink(temp.c_str());
-        throw SaveError(file_name, std::strerror(code));
+        throw SaveError(file_name, std::strerror(code), true, code);
     };
-    if (existing) {
-        struct stat mine;
-        if (::fstat(fd, &mine) != 0) fail(errno);
-        if (((mine.st_uid != existing->st_uid || mine.st_gid != existing->st_gid) &&
-             ::fchown(fd, existing->st_uid, existing->st_gid) != 0) ||
-            !CopyAttributes((folder / base_name).string(), fd)) {
+    if (like) {
+        if (or_private) {
+            try {
+                GiveLikenessOrPrivacy(fd, file_name, *like);
+            } catch (const SaveError& e) {
+                fail(e.Code());
+            }
+        } else if (!GiveLikeness(fd, *like, 07777)) {
             ::close(fd);
             if (named) ::unlink(temp.c_str());
             return std::nullopt;
         }
-        // After the owner, which clears the set-id bits.
-        if (::fchmod(fd, existing->st_mode & 07777) != 0) fail(errno);
-    } else if (mode != 0 && ::fchmod(fd, mode & 0777) != 0) {
-        fail(errno);
     }
-    if (!WriteAll(fd, bytes, false, SaveStep::WriteTemporary) || ::fsync(fd) != 0) fail(errno);
+    if (!WriteAll(fd, bytes, false, SaveStep::WriteTemporary) || !Flush(fd, temp.string())) fail(errno);
     struct stat written;
     if (::fstat(fd, &written) != 0) fail(errno);
     state = StateOf(written);
@@ -329,11 +348,12 @@ std::optional<std::string> WriteTemporary(const std::string& file_name, const st
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) fail(errno);
         named = true;
+        Happened(SaveEvent::Name, temp.string());
     }
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temp.c_str());
-        throw SaveError(file_name, std::strerror(code));
+        throw SaveError(file_name, std::strerror(code), true, code);
     }
     return temp.string();
 }
@@ -387,8 +407,9 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
             throw SaveError(file_name, std::strerror(code));
         }
     }
+    Happened(SaveEvent::WriteOver, target);
     if (!WriteAll(fd, bytes, true, SaveStep::WriteInPlace) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(fd) != 0) {
+        !Flush(fd, target)) {
         const int code = errno;
         const bool back =
             WriteAll(fd, old, true) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
@@ -409,35 +430,46 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
 
 // Gives the finished temporary file the name without replacing a file that has it: a
 // second name, else a rename that refuses to replace, else, on file systems that
-// have neither (many network and user-space mounts), a new file made under the name
-// and written in full. False when the name is taken. Raises Exception when no way
-// works; the temporary file is then left as it is.
-bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, const std::string& bytes, mode_t mode,
-                           FileState& state) {
+// have neither (many network and user-space mounts), a new file made under the name,
+// with the likeness or private to the user, and written in full. False when the name
+// is taken. Raises Exception when no way works; the temporary file is then left as
+// it is.
+bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, const std::string& bytes,
+                           const Likeness& like, FileState& state) {
     if (!Fails(SaveStep::Link) && ::link(temp.c_str(), name.c_str()) == 0) {
+        Happened(SaveEvent::Name, name);
         ::unlink(temp.c_str());
         return true;
     }
     if (errno == EEXIST) return false;
     if (!Fails(SaveStep::RenameNoReplace) &&
-        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+        ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+        Happened(SaveEvent::Name, name);
         return true;
+    }
     if (errno == EEXIST) return false;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST) return false;
         throw SaveError(name, std::strerror(errno));
     }
-    struct stat written;
-    bool whole = !Fails(SaveStep::CreateExclusive) && ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes, false) &&
-                 ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && whole) {
-        whole = false;
-        code = errno;
-    }
-    if (!whole) {
+    Happened(SaveEvent::Name, name);
+    const auto fail = [&](int code) {
+        ::close(fd);
         ::unlink(name.c_str());  // the file made here, never one of another program
+        throw SaveError(name, std::strerror(code));
+    };
+    if (Fails(SaveStep::CreateExclusive)) fail(errno);
+    try {
+        GiveLikenessOrPrivacy(fd, name, like);
+    } catch (const SaveError& e) {
+        fail(e.Code());
+    }
+    struct stat written;
+    if (!WriteAll(fd, bytes, false) || !Flush(fd, name) || ::fstat(fd, &written) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(name.c_str());
         throw SaveError(name, std::strerror(code));
     }
     state = StateOf(written);
@@ -485,8 +517,10 @@ std::string NotKept(bool as_it_was = true, const std::string& why = {}) {
 }
 
 // The workbook asked for is left as another program made it: the bytes go to a new
-// file beside it, with the mode of the workbook as it was read.
-Placed WriteBeside(const std::string& file_name, const std::string& bytes, mode_t mode, const std::string& reason) {
+// file beside it, like the workbook as it was read where this user may make it so,
+// else private to the user.
+Placed WriteBeside(const std::string& file_name, const std::string& bytes, const Likeness& as_read,
+                   const std::string& reason) {
     namespace fs = std::filesystem;
     const fs::path path(file_name);
     const fs::path folder = FolderOf(path);
@@ -496,18 +530,17 @@ Placed WriteBeside(const std::string& file_name, const std::string& bytes, mode_
     };
     Placed placed;
     placed.diverted_because = reason;
-    const mode_t beside_mode = (mode & 0777) | 0600;
     std::optional<std::string> temp;
     try {
-        temp = WriteTemporary(NumberedName(path, kBesideTag, 1), folder, path.filename().string(), nullptr,
-                              beside_mode, bytes, placed.state);
+        temp = WriteTemporary(NumberedName(path, kBesideTag, 1), folder, path.filename().string(), &as_read, true,
+                              bytes, placed.state);
     } catch (const Exception& e) {
         throw cannot(e.Message() + NotKept(false));
     }
     for (int number = 1; number <= kMostNumbers; ++number) {
         placed.file_name = NumberedName(path, kBesideTag, number);
         try {
-            if (!PlaceWithoutReplacing(*temp, placed.file_name, bytes, beside_mode, placed.state)) continue;
+            if (!PlaceWithoutReplacing(*temp, placed.file_name, bytes, as_read, placed.state)) continue;
         } catch (const Exception& e) {
             throw cannot(e.Message() + KeptIn(*temp, false));
         }
@@ -521,17 +554,25 @@ Placed WriteBeside(const std::string& file_name, const std::string& bytes, mode_
 // is, "<name> (saved copy).xlsx" (or "(saved copy 2)", ..., never over a file); that
 // name, or nothing when the folder takes none.
 std::optional<std::string> CopyName(const std::string& temp, const std::filesystem::path& target,
-                                    const std::string& bytes, mode_t mode) {
+                                    const std::string& bytes, const Likeness& like) {
     FileState ignored;
     for (int number = 1; number <= kMostNumbers; ++number) {
         const std::string name = NumberedName(target, kCopyTag, number);
         try {
-            if (PlaceWithoutReplacing(temp, name, bytes, mode, ignored)) return name;
+            if (PlaceWithoutReplacing(temp, name, bytes, like, ignored)) return name;
         } catch (const Exception&) {
             return std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+// A complete temporary file of the workbook (its bytes given) kept for the user:
+// under a visible name where the folder takes one, flushed with it; the name it has.
+std::string KeepTemporary(const std::string& temp, const std::filesystem::path& target, const std::string& bytes) {
+    const std::string kept = CopyName(temp, target, bytes, LikenessOf(temp).value_or(PrivateLikeness())).value_or(temp);
+    SyncFolder(FolderOf(target));
+    return kept;
 }
 
 // What guards a save that writes over the workbook's own bytes.
@@ -540,26 +581,34 @@ struct Guard {
     std::string why_not;  // why none could be made
 };
 
+// Errors that say the folder takes no new file: the user may not write there, the
+// file system is read-only, or it is full.
+bool TakesNoNewFile(int code) {
+    return code == EACCES || code == EPERM || code == EROFS || code == ENOSPC || code == EDQUOT;
+}
+
 // Puts a complete copy of the new workbook in the workbook's folder, flushed with its
 // name, "<name> (saved copy).xlsx" (or "(saved copy 2)", ..., never over a file), so
-// that a save cut off while the workbook is written over keeps the changes. From the
-// complete temporary file when one is given, else written anew with the workbook's
-// mode. A temporary file that finds no such name guards the save itself.
-Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path& folder, const std::string& bytes,
-               mode_t mode, std::optional<std::string> temp) {
+// that a save cut off while the workbook is written over keeps the changes. It is
+// marked as that workbook's copy, for the open of a damaged workbook to find, and
+// made like the workbook where the user may give that, else private to the user.
+// Where the folder takes no new file there is none, and why_not says why; any other
+// failure (a failing disk, say) raises SaveError.
+Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path& folder, const std::string& bytes) {
     Guard guard;
-    const mode_t copy_mode = (mode & 0777) | 0600;
+    const std::string copy = MarkedCopy(bytes, target.filename().string());
+    const Likeness like = LikenessOf(target.string()).value_or(PrivateLikeness());
     FileState ignored;
-    if (!temp) {
-        try {
-            temp = WriteTemporary(NumberedName(target, kCopyTag, 1), folder, target.filename().string(), nullptr,
-                                  copy_mode, bytes, ignored);
-        } catch (const SaveError& e) {
-            guard.why_not = e.Reason();
-            return guard;
-        }
+    std::string temp;
+    try {
+        temp = *WriteTemporary(NumberedName(target, kCopyTag, 1), folder, target.filename().string(), &like, true,
+                               copy, ignored);
+    } catch (const SaveError& e) {
+        if (!TakesNoNewFile(e.Code())) throw;
+        guard.why_not = e.Reason();
+        return guard;
     }
-    guard.file = CopyName(*temp, target, bytes, copy_mode).value_or(*temp);
+    guard.file = CopyName(temp, target, copy, like).value_or(temp);
     SyncFolder(folder);
     return guard;
 }
@@ -569,7 +618,7 @@ Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path&
 // says the file is no longer the one read, the bytes go beside it; it is asked last
 // before the file is replaced or written over.
 Placed PlaceBytes(const std::string& file_name, const std::string& target, const std::string& bytes,
-                  const std::function<std::optional<std::string>()>& still_as_read, mode_t mode_read) {
+                  const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
     namespace fs = std::filesystem;
     const fs::path path(target);
     const fs::path folder = FolderOf(path);
@@ -580,18 +629,31 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
         // Another program put a folder (say) where the workbook was.
-        if (const std::optional<std::string> reason = changed()) return WriteBeside(file_name, bytes, mode_read, *reason);
+        if (const std::optional<std::string> reason = changed()) return WriteBeside(file_name, bytes, as_read, *reason);
         throw SaveError(file_name, S_ISDIR(existing.st_mode) ? std::strerror(EISDIR) : "it is no regular file");
     }
-    // Written over in place only while a complete copy waits beside it (a temporary
-    // file written already becomes that copy); the copy goes once the workbook holds
-    // the bytes, and is kept and named when it does not. Where the folder takes no
-    // new file, the save says so.
+    // Written over in place only while a complete copy waits beside it; the copy goes
+    // once the workbook holds the bytes, and is kept and named when it does not. Only
+    // where the folder takes no new file is there none, and the save says so. A
+    // complete replacement that could not take the workbook's place (temp) goes once
+    // the copy is there, else guards the save itself.
     const auto in_place = [&](std::optional<std::string> temp) -> Placed {
-        const Guard guard = KeepCopy(path, folder, bytes, existing.st_mode, std::move(temp));
+        Guard guard;
+        try {
+            guard = KeepCopy(path, folder, bytes);
+        } catch (const SaveError& e) {
+            throw Exception(SaveFailure(file_name, "no copy of the changes could be written beside it first (" +
+                                                       e.Reason() + ")") +
+                            (temp ? KeptIn(KeepTemporary(*temp, path, bytes)) : NotKept()));
+        }
+        if (temp && guard.file.empty()) {
+            guard.file = KeepTemporary(*temp, path, bytes);
+        } else if (temp) {
+            ::unlink(temp->c_str());
+        }
         if (const std::optional<std::string> reason = changed()) {
             if (!guard.file.empty()) ::unlink(guard.file.c_str());
-            return WriteBeside(file_name, bytes, mode_read, *reason);
+            return WriteBeside(file_name, bytes, as_read, *reason);
         }
         Placed placed{file_name, {}, {}, {}};
         try {
@@ -610,14 +672,17 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         return placed;
     };
     if (!exists) {
-        if (const std::optional<std::string> reason = changed()) return WriteBeside(file_name, bytes, mode_read, *reason);
+        if (const std::optional<std::string> reason = changed()) return WriteBeside(file_name, bytes, as_read, *reason);
     } else if (existing.st_nlink > 1) {
         return in_place(std::nullopt);
     }
     Placed placed{file_name, {}, {}, {}};
     std::optional<std::string> temp;
     try {
-        temp = WriteTemporary(file_name, folder, path.filename().string(), exists ? &existing : nullptr, 0, bytes,
+        // Exactly like the workbook, or written over in place.
+        const std::optional<Likeness> like = exists ? LikenessOf(target) : std::nullopt;
+        if (exists && !like) return in_place(std::nullopt);
+        temp = WriteTemporary(file_name, folder, path.filename().string(), like ? &*like : nullptr, false, bytes,
                               placed.state);
     } catch (const SaveError& e) {
         throw Exception(e.Message() + NotKept());
@@ -625,18 +690,16 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
     if (!temp) return in_place(std::nullopt);
     if (const std::optional<std::string> reason = changed()) {
         ::unlink(temp->c_str());
-        return WriteBeside(file_name, bytes, mode_read, *reason);
+        return WriteBeside(file_name, bytes, as_read, *reason);
     }
     if (Fails(SaveStep::Rename) || ::rename(temp->c_str(), target.c_str()) != 0) {
         const int code = errno;
         // A file that cannot be replaced (one mounted on its own, say) can still be
         // written over.
         if (exists) return in_place(temp);
-        struct stat made;
-        const mode_t mode = ::stat(temp->c_str(), &made) == 0 ? made.st_mode : 0600;
-        throw Exception(SaveFailure(file_name, std::strerror(code)) +
-                        KeptIn(KeepCopy(path, folder, bytes, mode, temp).file, false));
+        throw Exception(SaveFailure(file_name, std::strerror(code)) + KeptIn(KeepTemporary(*temp, path, bytes), false));
     }
+    Happened(SaveEvent::Name, target);
     SyncFolder(folder);
     return placed;
 }
@@ -690,7 +753,7 @@ bool SaveNamesFit(const std::string& file_name) {
 // workbooks that saves cut off earlier left hidden beside it get visible names
 // first, which the notice gives.
 Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
-                   const std::function<std::optional<std::string>()>& still_as_read, mode_t mode_read) {
+                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
     namespace fs = std::filesystem;
     std::string target;
     try {
@@ -699,7 +762,7 @@ Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
         // The file behind the link was moved away: the bytes go beside the link.
         if (still_as_read) {
             if (const std::optional<std::string> reason = still_as_read())
-                return WriteBeside(file_name, bytes, mode_read, *reason);
+                return WriteBeside(file_name, bytes, as_read, *reason);
         }
         throw;
     }
@@ -710,13 +773,14 @@ Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
         try {
             FileState state;
             const std::string left = ReadWhole(temp, state);
-            if (const std::optional<std::string> name = CopyName(temp, path, left, (state.mode & 0777) | 0600))
+            if (const std::optional<std::string> name =
+                    CopyName(temp, path, left, LikenessOf(temp).value_or(PrivateLikeness())))
                 recovered.push_back(*name);
         } catch (const Exception&) {
         }
     }
     if (!recovered.empty()) SyncFolder(folder);
-    Placed placed = PlaceBytes(file_name, target, bytes, still_as_read, mode_read);
+    Placed placed = PlaceBytes(file_name, target, bytes, still_as_read, as_read);
     for (const std::string& name : recovered)
         placed.notice += std::string(placed.notice.empty() ? "" : " ") + "A save of \"" + file_name +
                          "\" that was cut off earlier left the workbook it was saving; it is kept in \"" + name +
@@ -725,6 +789,34 @@ Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
 }
 
 void SetSaveTestHooks(SaveTestHooks hooks) { test_hooks = std::move(hooks); }
+
+std::optional<Likeness> LikenessOf(const std::string& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    Likeness like{st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777), {}};
+    std::string names;
+    for (;;) {
+        const ssize_t size = ::listxattr(file.c_str(), nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) return like;  // a file system without them
+            return std::nullopt;
+        }
+        names.assign(static_cast<size_t>(size), '\0');
+        const ssize_t got = ::listxattr(file.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+    for (size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        if (!IsCarried(name)) continue;
+        if (std::optional<std::string> value = AttributeOf(file, name)) like.attributes.emplace_back(name, *value);
+    }
+    return like;
+}
 
 std::string WithKeptCopy(const std::string& file_name, const std::string& message) {
     namespace fs = std::filesystem;
@@ -742,7 +834,9 @@ std::string WithKeptCopy(const std::string& file_name, const std::string& messag
     for (fs::directory_iterator it(folder, error), last; !error && it != last; it.increment(error)) {
         if (NumberOf(it->path().filename().string(), path, kCopyTag) == 0) continue;
         struct stat st;
-        if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !WholePackage(it->path())) continue;
+        if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !IsMarkedCopy(it->path(), path.filename().string()))
+            continue;
         const std::int64_t ns = StateOf(st).modified_ns;
         if (newest.empty() || ns > newest_ns) {
             newest = it->path().string();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct stat;
 
@@ -25,6 +27,17 @@ struct FileState {
 };
 FileState StateOf(const struct stat& st);
 
+// Who may read and write a file: its owner, group and mode, and the access ACL and
+// "user." extended attributes that a file made like it carries.
+struct Likeness {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+// Nothing when the file cannot be reached or its attributes read.
+std::optional<Likeness> LikenessOf(const std::string& file);
+
 // Where the bytes went.
 struct Placed {
     std::string file_name;
@@ -35,10 +48,11 @@ struct Placed {
 
 // Writes the bytes to the file, whole or not at all, through its real path (see
 // Package::Write). When still_as_read (set for a save under the name the bytes were
-// read from) says the file is no longer the one read, the bytes go beside it, with
-// the mode it was read with (mode_read). Raises Exception on failure.
+// read from) says the file is no longer the one read, the bytes go beside it, like
+// the file as it was read (as_read) where the user may make them so. Raises
+// Exception on failure.
 Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
-                   const std::function<std::optional<std::string>()>& still_as_read, mode_t mode_read);
+                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read);
 
 // "Cannot save the workbook \"<file>\": <reason>."
 std::string SaveFailure(const std::string& file_name, const std::string& reason);
@@ -63,6 +77,15 @@ enum class SaveStep {
     Reserve,          // the space for a larger workbook taken before that
     SecondHalf,       // the second half of the bytes written over the workbook's own
     CopyAttributes,   // the ACL and extended attributes onto the temporary file
+    Flush,            // a new file's bytes flushed to the disk
+};
+
+// What a save did to the disk, told in order to the tests.
+enum class SaveEvent {
+    FlushFile,    // a file's bytes flushed (the file as it is or will be named)
+    FlushFolder,  // a folder's names flushed
+    Name,         // a new file given a name
+    WriteOver,    // the first byte written over the workbook's own
 };
 
 // Seams for the tests of the save.
@@ -72,6 +95,7 @@ struct SaveTestHooks {
     std::function<void(SaveStep)> half_written;
     bool named_temporary = false;          // the temporary file has a name from the start
     std::function<int(SaveStep)> failure;  // the errno a step fails with, 0 to let it run
+    std::function<void(SaveEvent, const std::string&)> event;  // with the file or folder
 };
 void SetSaveTestHooks(SaveTestHooks hooks);
 

@@ -27,6 +27,11 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
+// What the comment of a copy that a save keeps beside the workbook ends with.
+std::string CopyMark(const std::string& workbook_name) {
+    return "Zorv kept this copy of \"" + workbook_name + "\" while it wrote the workbook over.";
+}
+
 struct SourceCloser {
     void operator()(zip_source_t* s) const { zip_source_free(s); }
 };
@@ -154,6 +159,42 @@ bool WholePackage(const std::string& file) {
     return true;
 }
 
+std::string MarkedCopy(const std::string& bytes, const std::string& workbook_name) {
+    // The record that ends the package: 22 bytes, the last two the comment's length,
+    // then the comment.
+    constexpr size_t kEnd = 22;
+    if (bytes.size() < kEnd) return bytes;
+    const std::string signature("PK\x05\x06", 4);
+    const size_t lowest = bytes.size() > kEnd + 0xFFFF ? bytes.size() - kEnd - 0xFFFF : 0;
+    for (size_t at = bytes.size() - kEnd + 1; at-- > lowest;) {
+        if (bytes.compare(at, 4, signature) != 0) continue;
+        const size_t length = static_cast<unsigned char>(bytes[at + 20]) |
+                              static_cast<size_t>(static_cast<unsigned char>(bytes[at + 21])) << 8;
+        if (at + kEnd + length != bytes.size()) continue;
+        std::string comment = bytes.substr(at + kEnd);
+        comment += (comment.empty() ? "" : "\n") + CopyMark(workbook_name);
+        if (comment.size() > 0xFFFF) return bytes;
+        std::string marked = bytes.substr(0, at + 20);
+        marked += static_cast<char>(comment.size() & 0xFF);
+        marked += static_cast<char>(comment.size() >> 8);
+        return marked + comment;
+    }
+    return bytes;
+}
+
+bool IsMarkedCopy(const std::string& file, const std::string& workbook_name) {
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive) return false;
+    int length = 0;
+    const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+    const std::string text = comment && length > 0 ? std::string(comment, static_cast<size_t>(length)) : "";
+    zip_discard(archive);
+    const std::string mark = CopyMark(workbook_name);
+    return text.size() >= mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0 &&
+           (text.size() == mark.size() || text[text.size() - mark.size() - 1] == '\n');
+}
+
 // The whole file as it is now, and its state; raises Exception with the reason.
 std::string ReadWhole(const std::string& file_name, FileState& state) {
     // A file that changes while it is read is read again.
@@ -196,6 +237,7 @@ std::string ReadWhole(const std::string& file_name, FileState& state) {
 
 Package::Package(const std::string& file_name) : file_name_(file_name) {
     bytes_ = std::make_unique<const std::string>(ReadWhole(file_name, state_));
+    likeness_ = LikenessOf(file_name).value_or(Likeness{::geteuid(), ::getegid(), 0600, {}});
     try {
         archive_ = OpenArchive(file_name, *bytes_);
     } catch (const Exception& e) {
@@ -253,12 +295,13 @@ WriteOutcome Package::Write(const std::string& file_name, const std::map<std::st
     }
     std::function<std::optional<std::string>()> still_as_read;
     if (SameFileName(file_name, file_name_)) still_as_read = [this] { return ChangeOnDisk(); };
-    const Placed placed = ReplaceFile(file_name, *bytes, still_as_read, state_.mode);
+    const Placed placed = ReplaceFile(file_name, *bytes, still_as_read, likeness_);
     zip_t* reopened = OpenArchive(placed.file_name, *bytes);
     zip_discard(archive_);
     archive_ = reopened;
     bytes_ = std::move(bytes);
     state_ = placed.state;
+    likeness_ = LikenessOf(placed.file_name).value_or(likeness_);
     file_name_ = placed.file_name;
     return {placed.file_name, placed.diverted_because, placed.notice};
 }

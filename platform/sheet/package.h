@@ -73,6 +73,7 @@ private:
     std::string file_name_;
     std::unique_ptr<const std::string> bytes_;  // the package as read or written
     FileState state_;
+    Likeness likeness_;                         // of the file as read or written
     zip* archive_ = nullptr;                    // over bytes_
 };
 
@@ -84,5 +85,11 @@ std::string ReadWhole(const std::string& file_name, FileState& state);
 
 // True when the file is a whole zip package.
 bool WholePackage(const std::string& file);
+
+// The package's bytes marked, in the comment at their end, as the copy that a save
+// keeps beside the workbook named while it writes the workbook over.
+std::string MarkedCopy(const std::string& bytes, const std::string& workbook_name);
+// True when the file is a whole package so marked for the workbook named.
+bool IsMarkedCopy(const std::string& file, const std::string& workbook_name);
 
 }  // namespace sheet
