@@ -794,6 +794,38 @@ TEST_F(WorkbookBatch, TheSaveInPlaceKeepsTheResultsOrSaysItHadNoCopy) {
     std::vector<std::string> names = folder.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
+
+    // A batch that stops at a row it cannot read says so too.
+    const std::string stopping = rows + Row(3, "<c r=\"A3\" t=\"s\"><v>7</v></c>" + Num("B3", "20") + Str("E3", "A2"));
+    parts = fx::Workbook(fx::SheetXml(stopping), fx::SharedStrings({}));
+    fx::SaveInPlace(file, fx::Bytes(parts));
+    ASSERT_FALSE(RunBatchOnFile());
+    expected = before;
+    expected.push_back(ErrorBox("Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml "
+                                "is damaged (cell A3 names no text).\nThe batch stopped at row 3; the rows before it "
+                                "are saved.\nThe workbook \"" + file.string() + "\" is saved; it was written over in "
+                                "place with no copy of the changes beside it first, since its folder takes no new file "
+                                "(Read-only file system)."));
+    EXPECT_EQ(env.Headless().TakeBoxes(), expected);
+    EXPECT_EQ(Cell(2, 60, other), Variant(4000.0));
+
+    // A failing disk under the copy: the workbook stays as it was.
+    fx::SaveInPlace(file, fx::Bytes(parts));
+    sheet::SaveTestHooks failing_disk;
+    failing_disk.failure = [](sheet::SaveStep step) { return step == sheet::SaveStep::Flush ? EIO : 0; };
+    sheet::SetSaveTestHooks(failing_disk);
+    ASSERT_FALSE(RunBatchOnFile());
+    expected = before;
+    expected.push_back(ErrorBox("Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml "
+                                "is damaged (cell A3 names no text).\nThe batch stopped at row 3.\nCannot save the "
+                                "workbook \"" + file.string() + "\": no copy of the changes could be written beside it "
+                                "first (Input/output error). The workbook is as it was, and the changes could not be "
+                                "kept in another file."));
+    EXPECT_EQ(env.Headless().TakeBoxes(), expected);
+    EXPECT_EQ(fx::Read(other), parts);
+    names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
 }
 
 TEST_F(WorkbookBatch, ALockFileOfAnotherProgramIsToldAndTheBatchGoesOn) {
