@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -839,7 +839,7 @@ std::string WithKeptCopy(const std::string& file_name, const std::string& messag
             continue;
         const std::int64_t ns = StateOf(st).modified_ns;
         if (newest.empty() || ns > newest_ns) {
-            newest = it->path().string();
+            newest = (path.parent_path() / it->path().filename()).string();
             newest_ns = ns;
         }
     }

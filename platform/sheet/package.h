@@ -48,20 +48,23 @@ public:
     // links), or one whose folder, owner or attributes let us make no replacement that
     // is like it, or that cannot be replaced, is written over in place, while a
     // complete copy of the package waits beside it as "<name> (saved copy).xlsx"
-    // (that goes afterwards); where the folder takes no new file, the outcome's notice
-    // says it was written over without one. Complete workbooks that saves killed
-    // earlier left hidden beside it get such visible names first, and the notice
-    // names them. Raises Exception on failure, and the file
-    // is then as it was unless the message says otherwise; the message names the
-    // complete package that it kept, or says that none could be kept. Afterwards this
-    // package reads what it wrote.
+    // (that goes afterwards), like the file where the user may make it so, else
+    // private to the user; only where the folder takes no new file (permission, a
+    // read-only or full file system) is there none, and the outcome's notice says so.
+    // Complete workbooks that saves killed earlier left hidden beside it get such
+    // visible names first, and the notice names them; another user's that this user
+    // may not read or remove are left alone. Names too long for the folder are cut to
+    // fit. Raises Exception on failure, and the file is then as it was unless the
+    // message says otherwise; the message names the complete package that it kept, or
+    // says that none could be kept. Afterwards this package reads what it wrote.
     //
     // A save under the name the package was read from (or last written to) overwrites
-    // nothing that another program wrote meanwhile: when that file is gone, unreadable
-    // or holds other bytes than were read, it is left alone and the package goes to a
-    // new file beside it, "<name> (results).xlsx" or "<name> (results 2).xlsx" and so
-    // on, never over an existing file. A file only touched, or replaced by a copy of
-    // the same bytes, is saved as usual.
+    // nothing that another program wrote meanwhile: when that file is gone (a link
+    // that leads nowhere included), unreadable, no file any more or holds other bytes
+    // than were read, it is left alone and the package goes to a new file beside it,
+    // "<name> (results).xlsx" or "<name> (results 2).xlsx" and so on, never over an
+    // existing file, like the file as it was read where the user may make it so. A
+    // file only touched, or replaced by a copy of the same bytes, is saved as usual.
     WriteOutcome Write(const std::string& file_name, const std::map<std::string, std::string>& replaced,
                        const std::set<std::string>& dropped);
 
