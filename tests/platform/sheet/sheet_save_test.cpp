@@ -1206,6 +1206,91 @@ TEST_F(WorkbookSaves, ADamagedWorkbookNamesOnlyACopyThatASaveOfItKept) {
     EXPECT_EQ(open_message(), cases[0].message_start);
 }
 
+// Names up to the longest the folder takes (255 bytes): saved by rename and in
+// place; the temporary files, the copy that waits beside the workbook and the
+// results beside it get names that fit, a visible one cut at a whole letter and
+// marked "...", with its tag and extension kept; the open of the workbook damaged
+// by a killed save finds its copy.
+TEST_F(WorkbookSaves, TheLongestNamesAreSavedAndWhatASaveMakesBesideThemIsNamedToFit) {
+    if (::pathconf(folder.Path().c_str(), _PC_NAME_MAX) != 255)
+        GTEST_SKIP() << "the file system of " << folder.Path() << " does not take names of 255 bytes";
+    const auto latin = [](size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += "Braced bay, level 12, ";
+        return text.substr(0, bytes);
+    };
+    const auto cjk = [](size_t letters) {
+        std::string text;
+        for (size_t i = 0; i < letters; ++i) text += "\xE6\xA1\x88";  // three bytes each
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string stem;  // the name is the stem and ".xlsx"
+        std::string copy_stem;
+        std::string results_stem;
+    } cases[] = {
+        {"240 bytes, Latin", latin(235), latin(235), latin(235)},
+        {"240 bytes, CJK", cjk(78) + "a", cjk(78) + "a", cjk(78) + "a"},
+        {"255 bytes, Latin", latin(250), latin(234) + "...", latin(237) + "..."},
+        // Cut at 234 and 237 bytes, both inside a letter.
+        {"255 bytes, CJK", "a" + cjk(83), "a" + cjk(77) + "...", "a" + cjk(78) + "..."},
+    };
+    const fs::path other = folder / "other.xlsx";
+    fs::remove(file);
+    const std::string large = fx::Bytes(LargeParts());
+    for (const auto& c : cases) {
+        const fs::path file = folder / (c.stem + ".xlsx");
+        const fs::path copy = folder / (c.copy_stem + " (saved copy).xlsx");
+        const fs::path beside = folder / (c.results_stem + " (results).xlsx");
+        const std::vector<std::string> alone = {file.filename()};
+        fx::SaveInPlace(file, large);
+        {
+            sheet::Application app;
+            EXPECT_NO_THROW(app.Workbooks().Open(file.string()).CheckSavable()) << c.what;
+        }
+        EXPECT_EQ(SaveMessage(file, 5, 0), "saved") << c.what << ", by rename";
+        EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
+        EXPECT_EQ(Names(folder.Path()), alone) << c.what;
+
+        // A killed save's named temporary file, left half-written, goes at the next save.
+        KillDuringSave(file, sheet::SaveStep::WriteTemporary, NamedTemporaries());
+        EXPECT_EQ(Names(folder.Path()).size(), 2u) << c.what;
+        EXPECT_EQ(SaveMessage(file, 6, 0), "saved") << c.what;
+        EXPECT_EQ(Names(folder.Path()), alone) << c.what;
+
+        // In place, with a second name.
+        fs::create_hard_link(file, other);
+        EXPECT_EQ(SaveMessage(file, 7, 300), "saved") << c.what << ", in place";
+        EXPECT_EQ(Read(other, 2, 1), Variant(7.0)) << c.what;
+        KillDuringSave(file, sheet::SaveStep::WriteInPlace);
+        EXPECT_EQ(Read(copy, 2, 1), Variant(9.0)) << c.what;
+        std::string message;
+        try {
+            Read(file, 2, 1);
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_NE(message.find("is kept in \"" + copy.string() + "\"."), std::string::npos) << c.what << ": " << message;
+        fs::remove(copy);
+        fs::remove(other);
+
+        // Beside, after another program's save.
+        fx::SaveInPlace(file, large);
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(8.0);
+        fx::SaveInPlace(file, kTheirs);
+        EXPECT_EQ(book.SaveAs(file.string()).Beside,
+                  (sheet::SavedBeside{file.string(), beside.string(), "was changed by another program"}))
+            << c.what;
+        EXPECT_EQ(Read(beside, 2, 1), Variant(8.0)) << c.what;
+        app.Quit();
+        fs::remove(beside);
+        fs::remove(file);
+    }
+}
+
 TEST_F(WorkbookSaves, AWorkbookGoingBesideTakesANameNotYetTakenAndSavesAgainThere) {
     const std::string someone = "someone's results";
     std::ofstream(folder / "cases (results).xlsx") << someone;
