@@ -218,10 +218,15 @@ bool WriteAll(int fd, const std::string& bytes, bool seek, std::optional<SaveSte
     return true;
 }
 
+// Tells the tests' seam what the save did to the disk.
+void Happened(SaveEvent event, const std::string& where) {
+    if (test_hooks.event) test_hooks.event(event, where);
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        if (::fsync(dir) == 0 && test_hooks.event) test_hooks.event(SaveEvent::FlushFolder, folder.string());
+        if (::fsync(dir) == 0) Happened(SaveEvent::FlushFolder, folder.string());
         ::close(dir);
     }
 }
@@ -280,11 +285,6 @@ void GiveLikenessOrPrivacy(int fd, const std::string& file_name, const Likeness&
         return;
     const int code = errno;
     throw SaveError(file_name, std::strerror(code), true, code);
-}
-
-// Tells the tests' seam what the save did to the disk.
-void Happened(SaveEvent event, const std::string& where) {
-    if (test_hooks.event) test_hooks.event(event, where);
 }
 
 // Flushes the file's bytes to the disk; false, with errno set, when that fails.
