@@ -360,8 +360,8 @@ void DOVEREForm::Button1Click(TObject*) {
             MarkRow(worksheet, row);
         } catch (const Exception&) {
         }
+        const std::string stop = "\nThe batch stopped at row " + std::to_string(row);
         try {
-            const std::string stop = "\nThe batch stopped at row " + std::to_string(row);
             const sheet::SaveOutcome saved = a.Workbook->SaveAs(file_name);
             if (saved.Beside) {
                 message += stop + ". " + SavedBesideText(*saved.Beside, "the rows before it are");
@@ -370,7 +370,7 @@ void DOVEREForm::Button1Click(TObject*) {
             }
             if (!saved.Notice.empty()) message += "\n" + saved.Notice;
         } catch (const Exception& failure) {
-            message += "\n" + failure.Message();
+            message += stop + ".\n" + failure.Message();
         }
         throw Exception(message);
     }

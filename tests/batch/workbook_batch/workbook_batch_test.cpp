@@ -14,7 +14,7 @@
 
 #include "batch/workbook_batch.h"
 #include "platform/os/date_time.h"
-#include "platform/sheet/package.h"
+#include "platform/sheet/file_save.h"
 #include "support/fixtures.h"
 #include "support/form_environment.h"
 #include "support/xlsx_fixture.h"
@@ -557,6 +557,34 @@ TEST_F(WorkbookBatch, AWorkbookTheUserMayNotWriteIsRefusedBeforeAnyRow) {
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
+// A workbook whose save could not name the files it puts beside it (a folder path
+// near the longest the system takes, an extension that leaves no room for a tag)
+// is refused before any row, with the reason.
+TEST_F(WorkbookBatch, AWorkbookWhoseSaveCouldNameNothingBesideItIsRefusedBeforeAnyRow) {
+    namespace fs = std::filesystem;
+    const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500");
+    // 4070 bytes in all: a temporary name beside it would pass the 4095 of a path.
+    fs::path deep = folder.Path();
+    while (deep.string().size() + 1 + 200 + 1 + 10 < 4070) deep /= std::string(200, 'd');
+    deep /= std::string(4070 - deep.string().size() - 1 - 1 - 10, 'e');
+    fs::create_directories(deep);
+    const fs::path paths[] = {deep / "cases.xlsx", folder / ("cases." + std::string(245, 'x'))};
+    ASSERT_EQ(paths[0].string().size(), 4070u);
+    for (const fs::path& path : paths) {
+        parts = fx::Workbook(fx::SheetXml(rows), fx::SharedStrings({}));
+        fx::SaveInPlace(path, fx::Bytes(parts));
+        ASSERT_FALSE(RunBatchOnFile(path));
+        EXPECT_EQ(env.Headless().TakeBoxes(),
+                  (std::vector<Box>{{ui::BoxKind::Message, path.string()},
+                                    ErrorBox("Cannot save the workbook \"" + path.string() + "\": the files that a "
+                                             "save puts beside it would have names too long for its folder (File "
+                                             "name too long); a shorter name, or a shorter path to its folder, lets "
+                                             "it be saved. No row was designed.")}));
+        EXPECT_EQ(Runs(), 0);
+        EXPECT_EQ(fx::Read(path), parts);
+    }
+}
+
 TEST_F(WorkbookBatch, LinkedWorkbooksGetTheResultsUnderEveryName) {
     const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500");
     std::filesystem::create_directory(folder / "real");
@@ -673,6 +701,61 @@ TEST_F(WorkbookBatch, AnotherProgramsSaveDuringTheBatchStaysAndTheResultsGoBesid
     }
 }
 
+// A batch over a link whose workbook a colleague archives (renames) meanwhile, or
+// over a workbook that a folder takes the place of: every row's results go beside
+// the name the batch opened, and the last box says where.
+TEST_F(WorkbookBatch, ALinkWhoseWorkbookMovesAwayOrAFolderInItsPlaceKeepsTheResultsBeside) {
+    const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500") +
+                             Case(3, "100", "20", "1000", "5000", Str("E3", "A2"), kBeam, "500") +
+                             Case(4, "150", "20", "4500", "5000", Str("E4", "A3"), kBeam, "500");
+    namespace fs = std::filesystem;
+    const fs::path project = folder / "project", real = project / "cases.xlsx";
+    const fs::path link = folder / "current.xlsx", archived = project / "cases 2021.xlsx";
+    const struct {
+        const char* what;
+        fs::path opened;
+        std::function<void()> other_program;
+        const char* reason;
+    } cases[] = {
+        {"the link's workbook archived", link, [&] { fs::rename(real, archived); },
+         "was removed or renamed by another program"},
+        {"a folder in the link's workbook's place", link, [&] { fs::remove(real); fs::create_directory(real); },
+         "was replaced by another program"},
+        {"a folder in the workbook's place", real, [&] { fs::remove(real); fs::create_directory(real); },
+         "was replaced by another program"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(project);
+        fs::remove(link);
+        fs::create_directory(project);
+        parts = fx::Workbook(fx::SheetXml(rows), fx::SharedStrings({}));
+        fx::Write(real, parts);
+        fs::create_symlink(real, link);
+        env.Service().ClearRequestTargets();
+        env.Headless().SetWhileBoxOpen([&](const Box& box) {
+            if (box.text.rfind("Hcol is allowable between ", 0) == 0) c.other_program();
+        });
+        ASSERT_TRUE(RunBatchOnFile(c.opened)) << c.what;
+        env.Headless().SetWhileBoxOpen({});
+        const fs::path beside = c.opened.parent_path() / (c.opened.stem().string() + " (results).xlsx");
+        const std::vector<Box> boxes = env.Headless().TakeBoxes();
+        ASSERT_FALSE(boxes.empty()) << c.what;
+        EXPECT_EQ(boxes.back(), (Box{ui::BoxKind::Message, "The workbook \"" + c.opened.string() + "\" " + c.reason +
+                                                               " while the batch ran, so it is left as it is; the "
+                                                               "results are saved in \"" + beside.string() + "\"."}))
+            << c.what;
+        EXPECT_EQ(Runs(), 2) << c.what;
+        EXPECT_EQ(Cell(2, 60, beside), Variant(4000.0)) << c.what;
+        EXPECT_EQ(Cell(3, 47, beside), Variant(std::string(kBatchNoResult))) << c.what;
+        EXPECT_EQ(Cell(4, 60, beside), Variant(4500.0)) << c.what;
+        ExpectOtherPartsKept(beside);
+        if (fs::exists(archived)) {
+            EXPECT_EQ(fx::Read(archived), parts) << c.what << ": the archived workbook as it was";
+        }
+        fs::remove(beside);
+    }
+}
+
 // A workbook written over in place at the end of the batch (it has a second name):
 // a save that fails there keeps the results in a copy the error names, and one in a
 // folder that takes no new file says that it went without one.
@@ -709,6 +792,38 @@ TEST_F(WorkbookBatch, TheSaveInPlaceKeepsTheResultsOrSaysItHadNoCopy) {
     EXPECT_EQ(env.Headless().TakeBoxes(), expected);
     EXPECT_EQ(Cell(2, 60, other), Variant(4000.0));
     std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
+
+    // A batch that stops at a row it cannot read says so too.
+    const std::string stopping = rows + Row(3, "<c r=\"A3\" t=\"s\"><v>7</v></c>" + Num("B3", "20") + Str("E3", "A2"));
+    parts = fx::Workbook(fx::SheetXml(stopping), fx::SharedStrings({}));
+    fx::SaveInPlace(file, fx::Bytes(parts));
+    ASSERT_FALSE(RunBatchOnFile());
+    expected = before;
+    expected.push_back(ErrorBox("Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml "
+                                "is damaged (cell A3 names no text).\nThe batch stopped at row 3; the rows before it "
+                                "are saved.\nThe workbook \"" + file.string() + "\" is saved; it was written over in "
+                                "place with no copy of the changes beside it first, since its folder takes no new file "
+                                "(Read-only file system)."));
+    EXPECT_EQ(env.Headless().TakeBoxes(), expected);
+    EXPECT_EQ(Cell(2, 60, other), Variant(4000.0));
+
+    // A failing disk under the copy: the workbook stays as it was.
+    fx::SaveInPlace(file, fx::Bytes(parts));
+    sheet::SaveTestHooks failing_disk;
+    failing_disk.failure = [](sheet::SaveStep step) { return step == sheet::SaveStep::Flush ? EIO : 0; };
+    sheet::SetSaveTestHooks(failing_disk);
+    ASSERT_FALSE(RunBatchOnFile());
+    expected = before;
+    expected.push_back(ErrorBox("Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml "
+                                "is damaged (cell A3 names no text).\nThe batch stopped at row 3.\nCannot save the "
+                                "workbook \"" + file.string() + "\": no copy of the changes could be written beside it "
+                                "first (Input/output error). The workbook is as it was, and the changes could not be "
+                                "kept in another file."));
+    EXPECT_EQ(env.Headless().TakeBoxes(), expected);
+    EXPECT_EQ(fx::Read(other), parts);
+    names = folder.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
 }

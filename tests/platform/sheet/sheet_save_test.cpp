@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "platform/sheet/cell_text.h"
+#include "platform/sheet/file_save.h"
 #include "platform/sheet/package.h"
 #include "platform/sheet/sheet.h"
 #include "support/xlsx_fixture.h"
@@ -314,6 +315,118 @@ TEST_F(WorkbookSaves, TheNextSaveTidiesWhatAKilledSaveLeft) {
     EXPECT_EQ(Names(folder.Path()), sorted);
 }
 
+// The half-written temporary file that a killed save leaves where temporary files
+// are named from the start, and the killed process.
+std::pair<fs::path, pid_t> KilledSavesLeftover(const fs::path& file) {
+    const pid_t killed = KillDuringSave(file, sheet::SaveStep::WriteTemporary, NamedTemporaries());
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().find("-" + std::to_string(killed) + "-") != std::string::npos)
+            return {entry.path(), killed};
+    ADD_FAILURE() << "the killed save left nothing";
+    return {};
+}
+
+// The name of a leftover, ".<name>.zorv-<space>-<process>-<count>.tmp", for another
+// process and count.
+fs::path OfProcess(const fs::path& leftover, pid_t process, int count) {
+    const std::string name = leftover.filename();
+    const size_t space_end = name.find('-', name.find(".zorv-") + 6);
+    return leftover.parent_path() /
+           (name.substr(0, space_end + 1) + std::to_string(process) + "-" + std::to_string(count) + ".tmp");
+}
+
+// A colleague's complete leftover of a killed save, which this user may not read (in
+// a group folder) or may not remove (in a sticky folder), is theirs: three saves
+// leave it as it is and copy it nowhere.
+TEST_F(WorkbookSaves, AColleaguesLeftoverThatTheUserMayNotReadOrRemoveIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs other users";
+    constexpr uid_t kColleague = 4242;
+    constexpr gid_t kGroup = 4343;
+    const struct {
+        const char* what;
+        mode_t folder_mode;
+        mode_t leftover_mode;
+    } cases[] = {
+        {"unreadable, in a group folder", 02775, 0600},
+        {"readable, in a sticky folder", 01777, 0644},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(folder.Path().c_str(), 0700), 0);
+        fx::Write(file, Parts());
+        const fs::path leftover = KilledSavesLeftover(file).first;
+        const std::string theirs = fx::Bytes(LargeParts());
+        fx::SaveInPlace(leftover, theirs);
+        ASSERT_EQ(::chown(leftover.c_str(), kColleague, kGroup), 0);
+        ASSERT_EQ(::chmod(leftover.c_str(), c.leftover_mode), 0);
+        ASSERT_EQ(::chown(folder.Path().c_str(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(folder.Path().c_str(), c.folder_mode), 0);
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+        // The user: "nobody", in the group.
+        EXPECT_EQ(InChild(
+                      [&] {
+                          for (int save = 1; save <= 3; ++save) {
+                              const sheet::SaveOutcome outcome = SetAndSave(file, save);
+                              if (!outcome.Notice.empty() || outcome.Beside) return save;
+                          }
+                          return 0;
+                      },
+                      kNobody, kGroup),
+                  0)
+            << c.what;
+        EXPECT_EQ(Read(file, 2, 1), Variant(3.0)) << c.what;
+        EXPECT_EQ(ReadFile(leftover), theirs) << c.what;
+        EXPECT_EQ(StatOf(leftover).st_uid, kColleague) << c.what;
+        std::vector<std::string> expected = {leftover.filename(), "cases.xlsx"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(folder.Path()), expected) << c.what;
+        fs::remove(leftover);
+    }
+}
+
+// A temporary file of a save still running under another user (kill answers EPERM)
+// is left alone, half-written or whole; once that process has ended, the next save
+// removes the half-written one and gives the whole one a visible name.
+TEST_F(WorkbookSaves, ASaveStillRunningUnderAnotherUserIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs another user";
+    const auto [half, ended] = KilledSavesLeftover(file);
+    // This test's own process, run by root, is the save still running.
+    const fs::path running_half = OfProcess(half, getpid(), 0), running_whole = OfProcess(half, getpid(), 1);
+    fs::rename(half, running_half);
+    fx::Write(running_whole, Parts());
+    ASSERT_EQ(::chmod(running_half.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(running_whole.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+    const auto save_as_nobody = [&](double value) {
+        std::string notice = "failed";
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) return notice;
+        AsNobody([&] {
+            const std::string text = SetAndSave(file, value).Notice;
+            return write(pipe_ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+        });
+        close(pipe_ends[1]);
+        char buffer[4096];
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        close(pipe_ends[0]);
+        return got >= 0 ? std::string(buffer, static_cast<size_t>(got)) : notice;
+    };
+    EXPECT_EQ(save_as_nobody(5), "");
+    EXPECT_EQ(Read(file, 2, 1), Variant(5.0));
+    std::vector<std::string> expected = {running_half.filename(), running_whole.filename(), "cases.xlsx"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.Path()), expected);
+
+    fs::rename(running_half, OfProcess(half, ended, 0));
+    fs::rename(running_whole, OfProcess(half, ended, 1));
+    const fs::path recovered = folder / "cases (saved copy).xlsx";
+    EXPECT_EQ(save_as_nobody(6), "A save of \"" + file.string() + "\" that was cut off earlier left the workbook it "
+                                 "was saving; it is kept in \"" + recovered.string() + "\".");
+    EXPECT_EQ(Read(recovered, 2, 1), Variant(100.0));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases (saved copy).xlsx", "cases.xlsx"}));
+}
+
 // Another program saves the workbook while it is open here: what it saved stays, and
 // the workbook as opened, with the cell set here, goes to a new file beside it.
 TEST_F(WorkbookSaves, AnotherProgramsSaveMeanwhileStaysAndTheWorkbookGoesBeside) {
@@ -374,6 +487,58 @@ TEST_F(WorkbookSaves, AnotherProgramsSaveMeanwhileStaysAndTheWorkbookGoesBeside)
         std::vector<std::string> expected = {"cases (results).xlsx"};
         if (left) expected.push_back("cases.xlsx");
         EXPECT_EQ(Names(folder.Path()), expected) << c.what;
+        fs::remove(beside);
+    }
+}
+
+// A workbook opened through a link whose file is then moved away, or one that a
+// folder takes the place of: the workbook goes beside the name it was opened under.
+TEST_F(WorkbookSaves, ALinkThatLeadsNowhereOrAFolderInTheWorkbooksPlaceSendsItBeside) {
+    const fs::path real = folder / "real" / "book.xlsx";
+    const fs::path archived = folder / "real" / "book (archived).xlsx";
+    const fs::path beside = folder / "cases (results).xlsx";
+    const struct {
+        const char* what;
+        bool link;
+        std::function<void()> other_program;
+        std::string reason;
+        std::vector<std::string> names;  // in the workbook's folder afterwards
+    } cases[] = {
+        {"the file behind the link renamed", true, [&] { fs::rename(real, archived); },
+         "was removed or renamed by another program", {"cases (results).xlsx", "cases.xlsx", "real"}},
+        {"the file behind the link turned into a folder", true, [&] { fs::remove(real); fs::create_directory(real); },
+         "was replaced by another program", {"cases (results).xlsx", "cases.xlsx", "real"}},
+        {"the workbook turned into a folder", false, [&] { fs::remove(file); fs::create_directory(file); },
+         "was replaced by another program", {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(file);
+        fs::remove_all(folder / "real");
+        if (c.link) {
+            fs::create_directory(folder / "real");
+            fx::Write(real, Parts());
+            ::chmod(real.c_str(), 0640);
+            fs::create_symlink("real/book.xlsx", file);
+        } else {
+            fx::Write(file, Parts());
+            ::chmod(file.c_str(), 0640);
+        }
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
+        c.other_program();
+        EXPECT_EQ(book.SaveAs(file.string()).Beside, (sheet::SavedBeside{file.string(), beside.string(), c.reason}))
+            << c.what;
+        EXPECT_EQ(book.FullName(), beside.string()) << c.what;
+        EXPECT_EQ(Read(beside, 2, 1), Variant(5.0)) << c.what;
+        EXPECT_EQ(StatOf(beside).st_mode & 0777, 0640u) << c.what;
+        EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
+        if (c.link) {
+            EXPECT_TRUE(fs::is_symlink(file)) << c.what;
+        }
+        if (fs::exists(archived)) {
+            EXPECT_EQ(Read(archived, 2, 1), Variant(100.0)) << c.what;
+        }
         fs::remove(beside);
     }
 }
@@ -692,6 +857,134 @@ TEST_F(WorkbookSaves, AFailedSaveInPlaceLeavesTheWorkbookAsItWasAndKeepsWhatItSa
     }
 }
 
+// Only a folder that takes no new file (a full one, say) sends the workbook in place
+// without a copy. A copy whose write fails otherwise (a failing disk) stops the save
+// with the workbook as it was; a replacement that was written already, and could
+// not take the workbook's place, is kept and named.
+TEST_F(WorkbookSaves, AFailingDiskUnderTheCopyStopsTheSaveWithTheWorkbookAsItWas) {
+    const fs::path other = folder / "other.xlsx";
+    const std::string copy = (folder / "cases (saved copy).xlsx").string();
+    for (const InPlaceRoad& road : InPlaceRoads()) {
+        // A replacement written before the copy is flushed first.
+        const int copy_flush = road.second_name ? 1 : 2;
+        for (const int code : {EIO, ENOSPC}) {
+            const std::string what = std::string(road.what) + ", " + std::strerror(code);
+            fx::Write(file, LargeParts());
+            if (road.second_name) fs::create_hard_link(file, other);
+            const std::string before = ReadFile(file);
+            sheet::SaveTestHooks hooks = road.hooks;
+            const std::function<int(sheet::SaveStep)> road_failure = hooks.failure;
+            int flushes = 0;
+            hooks.failure = [&](sheet::SaveStep step) {
+                if (step == sheet::SaveStep::Flush && ++flushes == copy_flush) return code;
+                return road_failure ? road_failure(step) : 0;
+            };
+            sheet::SetSaveTestHooks(hooks);
+            std::string message = "saved";
+            std::string notice;
+            try {
+                notice = SetAndSave(file, 5, 300).Notice;
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+            sheet::SetSaveTestHooks({});
+            std::vector<std::string> names = {"cases.xlsx"};
+            if (code == EIO) {
+                const std::string stop = "Cannot save the workbook \"" + file.string() + "\": no copy of the changes "
+                                         "could be written beside it first (Input/output error). The workbook is as "
+                                         "it was";
+                if (road.second_name) {
+                    EXPECT_EQ(message, stop + ", and the changes could not be kept in another file.") << what;
+                } else {
+                    EXPECT_EQ(message, stop + "; the saved workbook is kept in \"" + copy + "\".") << what;
+                    EXPECT_EQ(Read(copy, 2, 1), Variant(5.0)) << what;
+                    names.insert(names.begin(), "cases (saved copy).xlsx");
+                }
+                EXPECT_EQ(ReadFile(file), before) << what;
+            } else {
+                EXPECT_EQ(message, "saved") << what;
+                // Where a replacement was written already, that guarded the save.
+                EXPECT_EQ(notice, road.second_name ? "The workbook \"" + file.string() + "\" is saved; it was written "
+                                                     "over in place with no copy of the changes beside it first, since "
+                                                     "its folder takes no new file (No space left on device)."
+                                                   : "")
+                    << what;
+                EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << what;
+            }
+            if (road.second_name) {
+                EXPECT_EQ(ReadFile(other), ReadFile(file)) << what;
+                names.push_back("other.xlsx");
+            }
+            EXPECT_EQ(Names(folder.Path()), names) << what;
+            fs::remove(copy);
+            fs::remove(other);
+        }
+    }
+}
+
+// A write over the workbook that fails after it grew the file past twice its old size
+// leaves the old bytes and the old size.
+TEST_F(WorkbookSaves, AFailedWriteThatGrewTheWorkbookLeavesItsOldSize) {
+    const fs::path other = folder / "other.xlsx";
+    fs::create_hard_link(file, other);
+    const std::string before = ReadFile(file);
+    sheet::SetSaveTestHooks(Failing({}, sheet::SaveStep::SecondHalf, EIO));
+    const std::string copy = (folder / "cases (saved copy).xlsx").string();
+    EXPECT_EQ(SaveMessage(file, 5, 2000), "Cannot save the workbook \"" + file.string() + "\": Input/output error. "
+                                          "The workbook is as it was; the saved workbook is kept in \"" + copy + "\".");
+    ASSERT_GT(fs::file_size(copy) / 2, 2 * before.size()) << "the first half is past twice the old size";
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadFile(other), before);
+}
+
+// What each road does to the disk, in order: a new file is flushed before it takes a
+// name, its folder after that and before the save goes on; the copy's folder before
+// the first byte of the workbook is written over.
+TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBeforeTheWorkbookIsWrittenOver) {
+    const fs::path other = folder / "other.xlsx";
+    std::vector<std::string> events;
+    sheet::SaveTestHooks hooks;
+    hooks.event = [&](sheet::SaveEvent event, const std::string& where) {
+        std::string name = fs::path(where).filename();
+        if (name.rfind(".cases.xlsx.zorv-", 0) == 0) name = "<temporary>";
+        switch (event) {
+            case sheet::SaveEvent::FlushFile: events.push_back("flush file " + name); break;
+            case sheet::SaveEvent::FlushFolder:
+                events.push_back(fs::path(where) == folder.Path() ? "flush folder" : "flush folder " + where);
+                break;
+            case sheet::SaveEvent::Name: events.push_back("name " + name); break;
+            case sheet::SaveEvent::WriteOver: events.push_back("write over " + name); break;
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        bool another_program;
+        std::vector<std::string> then;  // after the new file's flush and first name
+    } roads[] = {
+        {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}},
+        {"written over in place", [&] { fs::create_hard_link(file, other); }, false,
+         {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}},
+        // The replacement, written before the change is seen, goes again.
+        {"beside", [&] { fs::remove(other); }, true,
+         {"flush file <temporary>", "name <temporary>", "name cases (results).xlsx", "flush folder"}},
+    };
+    for (const auto& road : roads) {
+        road.before();
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
+        if (road.another_program) fx::SaveInPlace(file, kTheirs);
+        events.clear();
+        sheet::SetSaveTestHooks(hooks);
+        book.SaveAs(file.string());
+        sheet::SetSaveTestHooks({});
+        std::vector<std::string> expected = {"flush file <temporary>", "name <temporary>"};
+        expected.insert(expected.end(), road.then.begin(), road.then.end());
+        EXPECT_EQ(events, expected) << road.what;
+    }
+}
+
 // A folder that takes no new file: the save says so and writes the workbook over in
 // place without a copy; when that fails too, the message says that the changes could
 // not be kept, and the workbook is as it was.
@@ -826,13 +1119,30 @@ TEST_F(WorkbookSaves, AColleaguesWorkbookInAGroupFolderKeepsItsOwnerAndGroup) {
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"});
 }
 
-// Opening a damaged workbook names the newest complete copy that a save of it kept
-// beside it; copies of other workbooks, and incomplete files, are not named.
-TEST_F(WorkbookSaves, ADamagedWorkbookNamesTheCopyASaveKeptBesideIt) {
+// The complete copy that a save in place which failed halfway through the workbook
+// kept beside it, given the time of day seconds.
+fs::path CopyOfAFailedSave(const fs::path& workbook, const std::string& copy_name, std::int64_t seconds) {
+    const fs::path second_name = workbook.parent_path() / "second name.xlsx";
+    fs::create_hard_link(workbook, second_name);
+    sheet::SaveTestHooks hooks;
+    hooks.failure = [](sheet::SaveStep step) { return step == sheet::SaveStep::SecondHalf ? EIO : 0; };
+    sheet::SetSaveTestHooks(hooks);
+    const std::string message = SaveMessage(workbook, 9, 0);
+    sheet::SetSaveTestHooks({});
+    fs::remove(second_name);
+    const fs::path copy = workbook.parent_path() / copy_name;
+    EXPECT_NE(message.find("is kept in \"" + copy.string() + "\"."), std::string::npos) << message;
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    return copy;
+}
+
+// Opening a damaged workbook (its package, its workbook part or a worksheet) names
+// the newest complete copy that a save of that workbook kept beside it; a workbook
+// that merely has such a name, a copy a save of another workbook kept, and an
+// incomplete copy are not named.
+TEST_F(WorkbookSaves, ADamagedWorkbookNamesOnlyACopyThatASaveOfItKept) {
     const std::string whole = fx::Bytes(LargeParts());
-    std::ofstream(file, std::ios::binary) << whole.substr(0, whole.size() / 2);
-    const std::string no_workbook = sheet::OpenFailure(
-        file.string(), "it is no .xlsx workbook (the file is damaged, encrypted or of another format)");
     const auto open_message = [&]() -> std::string {
         try {
             sheet::Application app;
@@ -842,35 +1152,143 @@ TEST_F(WorkbookSaves, ADamagedWorkbookNamesTheCopyASaveKeptBesideIt) {
         }
         return "opened";
     };
-    const auto kept = [&](const fs::path& copy) {
-        return no_workbook + " A save of it may have been cut off while it wrote the workbook over; the workbook it "
-                             "was saving is kept in \"" + copy.string() + "\".";
-    };
-    EXPECT_EQ(open_message(), no_workbook);
     const auto put = [&](const std::string& name, const std::string& bytes, std::int64_t seconds) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
         EXPECT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
     };
-    put("other (saved copy).xlsx", whole, 1700000300);
-    put("cases (saved copy x).xlsx", whole, 1700000300);
-    put("cases (saved copy 2).xlsx", whole.substr(0, whole.size() / 2), 1700000300);
-    EXPECT_EQ(open_message(), no_workbook);
-    put("cases (saved copy).xlsx", whole, 1700000000);
-    EXPECT_EQ(open_message(), kept(folder / "cases (saved copy).xlsx"));
-    put("cases (saved copy 3).xlsx", whole, 1700000100);
-    EXPECT_EQ(open_message(), kept(folder / "cases (saved copy 3).xlsx"));
+    const std::string kept_sentence = " A save of it may have been cut off while it wrote the workbook over; the "
+                                      "workbook it was saving is kept in \"";
+    fx::SaveInPlace(file, whole);
+    CopyOfAFailedSave(file, "cases (saved copy).xlsx", 1700000000);
+    const fs::path newest = CopyOfAFailedSave(file, "cases (saved copy 2).xlsx", 1700000100);
+    // A copy kept by a save of another workbook, given this workbook's copy name.
+    const fs::path another = folder / "another.xlsx";
+    fx::SaveInPlace(another, whole);
+    fs::rename(CopyOfAFailedSave(another, "another (saved copy).xlsx", 1700000400),
+               folder / "cases (saved copy 4).xlsx");
+    fs::remove(another);
+    put("cases (saved copy 3).xlsx", whole, 1700000300);  // a workbook merely so named
+    put("cases (saved copy 5).xlsx", ReadFile(newest).substr(0, whole.size() / 2), 1700000500);
+    put("other (saved copy).xlsx", ReadFile(newest), 1700000600);
 
-    // A package whose worksheet is damaged says so when the worksheet is reached.
-    const fx::Parts parts = fx::Workbook(fx::SheetXml("<row r=\"2\"><c r=\"A2\"><v>1</v></c>"), fx::SharedStrings({}));
-    fx::Write(file, parts);
-    const std::string message = open_message();
-    EXPECT_EQ(message.rfind("Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml is "
-                            "damaged (", 0), 0u) << message;
-    EXPECT_NE(message.find("). A save of it may have been cut off while it wrote the workbook over; the workbook it was "
-                           "saving is kept in \"" + (folder / "cases (saved copy 3).xlsx").string() + "\"."),
-              std::string::npos)
-        << message;
+    const fx::Parts parts = LargeParts();
+    fx::Parts damaged_workbook = parts;
+    for (auto& [name, bytes] : damaged_workbook)
+        if (name == "xl/workbook.xml") bytes = bytes.substr(0, bytes.size() / 2);
+    fx::Parts damaged_sheet = parts;
+    for (auto& [name, bytes] : damaged_sheet)
+        if (name == "xl/worksheets/sheet1.xml") bytes = "<worksheet><sheetData><row r=\"2\"><c r=\"A2\"><v>1</v></c>";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message_start;
+    } cases[] = {
+        {"a damaged package", whole.substr(0, whole.size() / 2),
+         sheet::OpenFailure(file.string(), "it is no .xlsx workbook (the file is damaged, encrypted or of another "
+                                           "format)")},
+        {"a damaged workbook part", fx::Bytes(damaged_workbook), "Cannot open the workbook \"" + file.string() + "\": "},
+        {"a damaged worksheet", fx::Bytes(damaged_sheet),
+         "Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml is damaged ("},
+    };
+    for (const auto& c : cases) {
+        fx::SaveInPlace(file, c.bytes);
+        const std::string message = open_message();
+        EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << c.what << ": " << message;
+        const std::string end = kept_sentence + newest.string() + "\".";
+        EXPECT_TRUE(message.size() > end.size() && message.compare(message.size() - end.size(), end.size(), end) == 0)
+            << c.what << ": " << message;
+    }
+    // Without the copies a save of it kept, nothing is named.
+    fs::remove(folder / "cases (saved copy).xlsx");
+    fs::remove(newest);
+    fx::SaveInPlace(file, whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(open_message(), cases[0].message_start);
+}
+
+// Names up to the longest the folder takes (255 bytes): saved by rename and in
+// place; the temporary files, the copy that waits beside the workbook and the
+// results beside it get names that fit, a visible one cut at a whole letter and
+// marked "...", with its tag and extension kept; the open of the workbook damaged
+// by a killed save finds its copy.
+TEST_F(WorkbookSaves, TheLongestNamesAreSavedAndWhatASaveMakesBesideThemIsNamedToFit) {
+    if (::pathconf(folder.Path().c_str(), _PC_NAME_MAX) != 255)
+        GTEST_SKIP() << "the file system of " << folder.Path() << " does not take names of 255 bytes";
+    const auto latin = [](size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += "Braced bay, level 12, ";
+        return text.substr(0, bytes);
+    };
+    const auto cjk = [](size_t letters) {
+        std::string text;
+        for (size_t i = 0; i < letters; ++i) text += "\xE6\xA1\x88";  // three bytes each
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string stem;  // the name is the stem and ".xlsx"
+        std::string copy_stem;
+        std::string results_stem;
+    } cases[] = {
+        {"240 bytes, Latin", latin(235), latin(235), latin(235)},
+        {"240 bytes, CJK", cjk(78) + "a", cjk(78) + "a", cjk(78) + "a"},
+        {"255 bytes, Latin", latin(250), latin(234) + "...", latin(237) + "..."},
+        // Cut at 234 and 237 bytes, both inside a letter.
+        {"255 bytes, CJK", "a" + cjk(83), "a" + cjk(77) + "...", "a" + cjk(78) + "..."},
+    };
+    const fs::path other = folder / "other.xlsx";
+    fs::remove(file);
+    const std::string large = fx::Bytes(LargeParts());
+    for (const auto& c : cases) {
+        const fs::path file = folder / (c.stem + ".xlsx");
+        const fs::path copy = folder / (c.copy_stem + " (saved copy).xlsx");
+        const fs::path beside = folder / (c.results_stem + " (results).xlsx");
+        const std::vector<std::string> alone = {file.filename()};
+        fx::SaveInPlace(file, large);
+        {
+            sheet::Application app;
+            EXPECT_NO_THROW(app.Workbooks().Open(file.string()).CheckSavable()) << c.what;
+        }
+        EXPECT_EQ(SaveMessage(file, 5, 0), "saved") << c.what << ", by rename";
+        EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
+        EXPECT_EQ(Names(folder.Path()), alone) << c.what;
+
+        // A killed save's named temporary file, left half-written, goes at the next save.
+        KillDuringSave(file, sheet::SaveStep::WriteTemporary, NamedTemporaries());
+        EXPECT_EQ(Names(folder.Path()).size(), 2u) << c.what;
+        EXPECT_EQ(SaveMessage(file, 6, 0), "saved") << c.what;
+        EXPECT_EQ(Names(folder.Path()), alone) << c.what;
+
+        // In place, with a second name.
+        fs::create_hard_link(file, other);
+        EXPECT_EQ(SaveMessage(file, 7, 300), "saved") << c.what << ", in place";
+        EXPECT_EQ(Read(other, 2, 1), Variant(7.0)) << c.what;
+        KillDuringSave(file, sheet::SaveStep::WriteInPlace);
+        EXPECT_EQ(Read(copy, 2, 1), Variant(9.0)) << c.what;
+        std::string message;
+        try {
+            Read(file, 2, 1);
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_NE(message.find("is kept in \"" + copy.string() + "\"."), std::string::npos) << c.what << ": " << message;
+        fs::remove(copy);
+        fs::remove(other);
+
+        // Beside, after another program's save.
+        fx::SaveInPlace(file, large);
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(8.0);
+        fx::SaveInPlace(file, kTheirs);
+        EXPECT_EQ(book.SaveAs(file.string()).Beside,
+                  (sheet::SavedBeside{file.string(), beside.string(), "was changed by another program"}))
+            << c.what;
+        EXPECT_EQ(Read(beside, 2, 1), Variant(8.0)) << c.what;
+        app.Quit();
+        fs::remove(beside);
+        fs::remove(file);
+    }
 }
 
 TEST_F(WorkbookSaves, AWorkbookGoingBesideTakesANameNotYetTakenAndSavesAgainThere) {
@@ -965,6 +1383,68 @@ TEST_F(WorkbookSaves, TheAclAndTheUsersAttributesStay) {
         EXPECT_EQ(Attribute(file, "user.note"), note) << c.what;
         EXPECT_EQ(StatOf(file).st_mode & 07777, mode) << c.what;
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"}) << c.what;
+    }
+}
+
+// The copy that waits beside a workbook written over in place (kept here by a save
+// that fails halfway through) is open to nobody whom the workbook is not: it has the
+// workbook's owner, group, mode, ACL and user attributes where the user may give
+// them all, else it is the user's alone.
+TEST_F(WorkbookSaves, TheKeptCopyIsOpenToNobodyWhomTheWorkbookIsNot) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs other users";
+    constexpr uid_t kColleague = 4242;
+    constexpr gid_t kTeam = 4343;
+    // The group may only read it; "nobody" may write it.
+    const std::string acl = Acl({{kOwner, 6, kNoId}, {kUser, 6, kNobody}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
+                                 {kOther, 0, kNoId}});
+    const std::string note = "checked by R.";
+    const fs::path other = folder / "other.xlsx", copy = folder / "cases (saved copy).xlsx";
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+    const struct {
+        const char* what;
+        uid_t saver;  // 0: this process, root
+        gid_t saver_group;
+        uid_t owner;
+        bool with_acl;
+        bool like_the_workbook;
+    } cases[] = {
+        {"root, a colleague's workbook with an ACL", 0, 0, kColleague, true, true},
+        {"the user its ACL names, a colleague's workbook", kNobody, kNobody, kColleague, true, false},
+        {"the user, its own workbook of the team", kNobody, kTeam, kNobody, false, true},
+    };
+    for (const auto& c : cases) {
+        fx::Write(file, LargeParts());
+        ASSERT_EQ(::chown(file.c_str(), c.owner, kTeam), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        if (c.with_acl && ::setxattr(file.c_str(), kAcl, acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "the file system of " << folder.Path() << " keeps no ACL";
+        ASSERT_EQ(::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0), 0);
+        fs::create_hard_link(file, other);
+        const struct stat workbook = StatOf(file);
+        const std::string expected = "Cannot save the workbook \"" + file.string() + "\": Input/output error. The "
+                                     "workbook is as it was; the saved workbook is kept in \"" + copy.string() + "\".";
+        const auto save = [&] {
+            sheet::SaveTestHooks hooks;
+            hooks.failure = [](sheet::SaveStep step) { return step == sheet::SaveStep::SecondHalf ? EIO : 0; };
+            sheet::SetSaveTestHooks(hooks);
+            return SaveMessage(file, 5, 300) == expected ? 0 : 1;
+        };
+        EXPECT_EQ(c.saver == 0 ? InChild(save) : InChild(save, c.saver, c.saver_group), 0) << c.what;
+        const struct stat kept = StatOf(copy);
+        if (c.like_the_workbook) {
+            EXPECT_EQ(kept.st_uid, workbook.st_uid) << c.what;
+            EXPECT_EQ(kept.st_gid, workbook.st_gid) << c.what;
+            EXPECT_EQ(kept.st_mode & 07777, workbook.st_mode & 07777) << c.what;
+            EXPECT_EQ(Attribute(copy, kAcl), c.with_acl ? std::optional(acl) : std::nullopt) << c.what;
+            EXPECT_EQ(Attribute(copy, "user.note"), note) << c.what;
+        } else {
+            EXPECT_EQ(kept.st_uid, c.saver) << c.what;
+            EXPECT_EQ(kept.st_mode & 07777, 0600u) << c.what;
+            EXPECT_EQ(Attribute(copy, kAcl), std::nullopt) << c.what;
+        }
+        EXPECT_EQ(Read(copy, 2, 1), Variant(5.0)) << c.what;
+        fs::remove(copy);
+        fs::remove(other);
     }
 }
 
