@@ -35,7 +35,15 @@ unwritable() {
 }
 denied=$(unwritable)
 if [[ -n $denied ]]; then
-    echo "run.sh: cannot write $denied as $(id -un 2>/dev/null || id -u): run.sh builds into build/ and keeps its run files there. Run it as $(stat -c %U .), who owns this checkout, or copy the checkout to a folder you may write and run it there." >&2
+    user=$(id -un 2>/dev/null || id -u)
+    owner=$(stat -c %U "$denied")
+    # The owner is told apart from a read-only file system or folder.
+    if [[ $owner == "$user" ]]; then
+        advice="copy the checkout to a folder you may write and run it there"
+    else
+        advice="run it as $owner, who owns it, or copy the checkout to a folder you may write and run it there"
+    fi
+    echo "run.sh: cannot write $denied as $user: run.sh builds into build/ and keeps its run files there; $advice." >&2
     exit 1
 fi
 
