@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "platform/os/end_signals.h"
-#include "platform/os/main_thread_queue.h"
 #include "platform/os/wake.h"
 #include "platform/ui/fltk/look.h"
 #include "platform/ui/fltk/message_box.h"
