@@ -226,6 +226,13 @@ sessions_close() {
     rm -f "$sessions_lease"
     sessions_lease=
     local left ours
+    # Ended just as the keeper starts the service: it records the service at once.
+    if [[ -n ${sessions_starting:-} ]]; then
+        for _ in $(seq 30); do
+            [[ -e $sessions_dir/service ]] && break
+            sleep 0.1
+        done
+    fi
     left=$(sessions_live_leases)
     ours=$(sessions_service)
     if [[ -n $ours && $left -eq 0 ]]; then
