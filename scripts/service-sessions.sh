@@ -1,14 +1,17 @@
 # shellcheck shell=bash
 # The local design service that the windows of run.sh share (sourced by run.sh; run
-# as "service-sessions.sh keep FOLDER" it is the keeper of a started service).
+# as "service-sessions.sh start FOLDER SERVICE PORT" it starts the service and keeps
+# it).
 #
 # Port 8080 is fixed in the program. When nothing holds it, the first run.sh starts
 # zorv-service there; every run.sh whose window uses that service holds a lease, a
 # file with the process ids (and start times) of the run.sh and of its window. The
 # service stops when the last lease ends: the run.sh that closes its window last
 # stops it, and a keeper process stops it when the run.sh sessions were killed
-# instead. The folder is per network namespace, since each has its own port 8080.
-# Everything that reads or changes the folder holds its lock.
+# instead. The run.sh that starts the service takes its lease first and has the keeper
+# start it, so that the service never runs without both, however run.sh ends while the
+# service comes up. The folder is per network namespace, since each has its own port
+# 8080. Everything that reads or changes the folder holds its lock.
 
 sessions_port=8080
 sessions_url=http://127.0.0.1:$sessions_port/datasnap/rest/TServerMethods1/Get_Server_Version/
@@ -48,16 +51,24 @@ sessions_folder() {
 }
 
 # The keeper waits for the lock however long it takes ("sessions_lock forever"):
-# giving up would leave the service running for good.
+# giving up would leave the service running for good. A run.sh that already holds it
+# (its end comes while it starts the service) goes on holding it.
+sessions_locked=
 sessions_lock() {
+    [[ -z $sessions_locked ]] || return 0
     exec {sessions_lock_fd}>>"$sessions_dir/lock"
     if [[ ${1:-} == forever ]]; then
         flock "$sessions_lock_fd"
-        return
+    else
+        flock -w 60 "$sessions_lock_fd" || sessions_fail "another run.sh holds $sessions_dir/lock for more than a minute"
     fi
-    flock -w 60 "$sessions_lock_fd" || sessions_fail "another run.sh holds $sessions_dir/lock for more than a minute"
+    sessions_locked=1
 }
-sessions_unlock() { exec {sessions_lock_fd}>&-; }
+sessions_unlock() {
+    [[ -n $sessions_locked ]] || return 0
+    exec {sessions_lock_fd}>&-
+    sessions_locked=
+}
 
 # A lease lives while any process it names lives. Drops the dead ones; prints how
 # many live leases remain.
@@ -126,26 +137,35 @@ sessions_probe() {
     sessions_what="it answered Get_Server_Version with HTTP $code${server:+ (server: ${server//[^[:print:]]/})}${body:+: $body}"
 }
 
-# zorv-service on 127.0.0.1:8080 for this folder, with its keeper; fails with what
-# the service said when it could not start.
+# zorv-service on 127.0.0.1:8080 for this folder, started by its keeper and leased by
+# this run.sh from the start; waits until it listens (10 s at most: a loaded machine
+# is slow). Fails with what the service said when it could not start, stopping it.
 sessions_start_service() {
-    local log=$sessions_dir/zorv-service.log pid start
+    local log=$sessions_dir/zorv-service.log
+    rm -f "$log" "$sessions_dir/service"
     : >"$log"
-    setsid "$sessions_build/design_service/zorv-service" --port "$sessions_port" --bind 127.0.0.1 \
-        >>"$log" 2>&1 </dev/null {sessions_lock_fd}>&- &
-    pid=$!
+    sessions_take_lease
+    sessions_starting=1
+    setsid bash "$sessions_self" start "$sessions_dir" "$sessions_build/design_service/zorv-service" \
+        "$sessions_port" >>"$log" 2>&1 </dev/null {sessions_lock_fd}>&- &
+    local up=
     for _ in $(seq 100); do
-        grep -q "listening on" "$log" && break
-        kill -0 "$pid" 2>/dev/null || break
+        # Listening, and recorded by the keeper.
+        grep -q "listening on" "$log" && up=1 && [[ -e $sessions_dir/service ]] && break
+        # Recorded, and gone already.
+        [[ -e $sessions_dir/service && -z $(sessions_service) ]] && up= && break
         sleep 0.1
     done
-    if ! grep -q "listening on" "$log"; then
-        kill -TERM "$pid" 2>/dev/null || true
-        sessions_fail "zorv-service did not start on 127.0.0.1:$sessions_port: $(grep -v '^$' "$log" | tail -n 1)"
+    if [[ -n $up && -n $(sessions_service) ]]; then
+        sessions_starting=
+        return 0
     fi
-    start=$(sessions_start_time "$pid")
-    echo "$pid $start" >"$sessions_dir/service"
-    setsid bash "$sessions_self" keep "$sessions_dir" >>"$log" 2>&1 </dev/null {sessions_lock_fd}>&- &
+    local ours
+    ours=$(sessions_service)
+    [[ -z $ours ]] || sessions_stop_service "$ours"
+    rm -f "$sessions_lease"
+    sessions_lease=
+    sessions_fail "zorv-service did not start on 127.0.0.1:$sessions_port: $(grep -v '^$' "$log" | tail -n 1)"
 }
 
 # Run.sh's start: settles what serves this window, holding a lease when it is the
@@ -173,7 +193,6 @@ sessions_open() {
         none)
             [[ -z $ours ]] || sessions_stop_service "$ours"
             sessions_start_service
-            sessions_take_lease
             sessions_say "started zorv-service on 127.0.0.1:$sessions_port (log $sessions_dir/zorv-service.log); it stops after the last window that uses it closes."
             ;;
         other)
@@ -207,11 +226,22 @@ sessions_close() {
     rm -f "$sessions_lease"
     sessions_lease=
     local left ours
+    # Ended just as the keeper starts the service: it records the service at once.
+    if [[ -n ${sessions_starting:-} ]]; then
+        for _ in $(seq 30); do
+            [[ -e $sessions_dir/service ]] && break
+            sleep 0.1
+        done
+    fi
     left=$(sessions_live_leases)
     ours=$(sessions_service)
     if [[ -n $ours && $left -eq 0 ]]; then
         sessions_stop_service "$ours"
-        sessions_say "stopped zorv-service: no other window uses it."
+        if [[ -n ${sessions_starting:-} ]]; then
+            sessions_say "stopped zorv-service, which was still starting."
+        else
+            sessions_say "stopped zorv-service: no other window uses it."
+        fi
     elif [[ -n $ours ]]; then
         sessions_say "zorv-service keeps running for $left other window(s)."
     fi
@@ -240,8 +270,18 @@ sessions_keep() {
     done
 }
 
+# The keeper of a service that a run.sh asked for: starts it, records it, and keeps it
+# (sessions_keep). The service's start time comes from /proc while it can: a service
+# that ended at once is still there, unreaped.
+sessions_start_and_keep() {
+    sessions_dir=$1
+    "$2" --port "$3" --bind 127.0.0.1 </dev/null &
+    echo "$! $(sessions_start_time $!)" >"$sessions_dir/service"
+    sessions_keep "$sessions_dir"
+}
+
 sessions_self=$(realpath "${BASH_SOURCE[0]}")
-if [[ ${BASH_SOURCE[0]} == "$0" && ${1:-} == keep ]]; then
+if [[ ${BASH_SOURCE[0]} == "$0" && ${1:-} == start ]]; then
     set -uo pipefail
-    sessions_keep "$2"
+    sessions_start_and_keep "$2" "$3" "$4"
 fi

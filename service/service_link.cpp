@@ -9,6 +9,7 @@
 #include "app/DOVEREFORM.h"
 #include "platform/http/TDSHTTP.h"
 #include "platform/os/adapters.h"
+#include "platform/os/end_signals.h"
 #include "platform/text/number_text.h"
 #include "platform/text/utf.h"
 
@@ -102,6 +103,8 @@ std::string HttpGetText(const std::string& url, TDSHTTP& client) {
 bool DOVEREForm::GuardedGet(const std::string& path, const std::string& argument,
                             const std::function<void(const std::string& text)>& use_reply, TServiceWait wait) {
     RequestUrl = service_link::ServiceUrl(ServiceHost, ServicePort, path, argument);
+    // The loop waits with the request: a Ctrl-C meanwhile is told why nothing closes yet.
+    const os::EndSignalNotice notice(path == RunPath ? "the design under way" : "the design service's answer");
     bool done = false;
     {
         HttpClient = std::make_unique<TDSHTTP>();

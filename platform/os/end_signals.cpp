@@ -1,7 +1,14 @@
 #include "platform/os/end_signals.h"
 
+#include <errno.h>
 #include <signal.h>
+#include <string.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <atomic>
+
+#include "platform/os/wake.h"
 
 namespace os {
 
@@ -11,16 +18,43 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t first_signal = 0;
 volatile sig_atomic_t first_from_parent = 0;
 volatile sig_atomic_t twin_seen = 0;
+// When the first came, in milliseconds of the monotonic clock.
+std::atomic<long long> first_ms{0};
 // The process that started the program: run.sh passes each end signal on to the window.
 volatile sig_atomic_t parent = 0;
+// What a close asked for now waits for, while a notice lives.
+std::atomic<const char*> notice_what{nullptr};
+static_assert(std::atomic<long long>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free,
+              "read from a signal handler");
+
+long long NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 bool FromParent(const siginfo_t* info) {
     return info && info->si_code == SI_USER && parent > 1 && info->si_pid == static_cast<pid_t>(parent);
 }
 
+void Say(const char* text) { (void)!write(STDERR_FILENO, text, strlen(text)); }
+
+// Only what a signal handler may call.
+void SayWhatTheCloseWaitsFor(int signal_number) {
+    const char* what = notice_what.load();
+    if (!what || signal_number == SIGHUP) return;
+    const int saved = errno;
+    Say(program_invocation_short_name);
+    Say(": the window closes after ");
+    Say(what);
+    Say(signal_number == SIGINT ? "; Ctrl-C again ends it at once.\n" : "; a second SIGTERM ends it at once.\n");
+    errno = saved;
+}
+
 void Noted(int signal_number, siginfo_t* info, void*) {
     const int from_parent = FromParent(info) ? 1 : 0;
-    if (first_signal == signal_number && first_from_parent != from_parent && !twin_seen) {
+    if (first_signal == signal_number && first_from_parent != from_parent && !twin_seen &&
+        NowMs() - first_ms.load() < kTwinMilliseconds) {
         // One request by two roads: a logout or a stopped service unit signals every
         // process of the session, the window and run.sh, which passes it on too.
         twin_seen = 1;
@@ -32,14 +66,18 @@ void Noted(int signal_number, siginfo_t* info, void*) {
         ::raise(signal_number);  // delivered as this handler returns
         return;
     }
-    first_signal = signal_number;
+    first_ms = NowMs();
     first_from_parent = from_parent;
+    first_signal = signal_number;
+    SayWhatTheCloseWaitsFor(signal_number);
+    WakeLoop();
 }
 
 }  // namespace
 
 void CatchEndSignals() {
     parent = static_cast<sig_atomic_t>(getppid());
+    WakeFd();  // made before the first signal can wake it
     for (const int signal_number : kEndSignals) {
         struct sigaction before {};
         if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
@@ -48,7 +86,7 @@ void CatchEndSignals() {
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         for (const int other : kEndSignals) sigaddset(&action.sa_mask, other);
-        // No SA_RESTART: the loop's wait wakes up at once.
+        // No SA_RESTART: a wait in progress wakes up at once.
         sigaction(signal_number, &action, nullptr);
     }
 }
@@ -65,5 +103,11 @@ void EndAsSignalled() {
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal_number);
 }
+
+// A terminal never answers a write with SIGPIPE, which would end the window unclosed.
+EndSignalNotice::EndSignalNotice(const char* what)
+    : previous_(notice_what.exchange(isatty(STDERR_FILENO) ? what : nullptr)) {}
+
+EndSignalNotice::~EndSignalNotice() { notice_what = previous_; }
 
 }  // namespace os

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/os/wake.h"
+
 namespace os {
 namespace {
 
@@ -18,8 +20,12 @@ std::deque<Pending> queue;
 }  // namespace
 
 void QueueCall(CallOwner owner, std::function<void()> call) {
-    std::lock_guard lock(queue_mutex);
-    queue.push_back({std::move(owner), std::move(call)});
+    WakeFd();  // made before the first wake
+    {
+        std::lock_guard lock(queue_mutex);
+        queue.push_back({std::move(owner), std::move(call)});
+    }
+    WakeLoop();
 }
 
 void DropQueuedCalls(const std::shared_ptr<const void>& owner) {

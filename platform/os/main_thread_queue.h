@@ -10,7 +10,7 @@ namespace os {
 
 using CallOwner = std::weak_ptr<const void>;
 
-// Thread-safe; may be called from any thread.
+// Thread-safe; may be called from any thread. Wakes the loop (os::WakeLoop).
 void QueueCall(CallOwner owner, std::function<void()> call);
 
 // Removes the pending calls of this owner (compared by identity).

@@ -107,20 +107,58 @@ void TForm::ControlGone(TControl* control) {
     if (within(hovered_)) hovered_ = nullptr;
 }
 
+namespace {
+
+// OnClose is under way for its length; a throw ends it too.
+struct InCloseHandler {
+    bool& flag;
+    explicit InCloseHandler(bool& f) : flag(f) { flag = true; }
+    ~InCloseHandler() { flag = false; }
+};
+
+}  // namespace
+
 void TForm::Close() {
-    if (busy_ > 0) {
+    if (closed_) return;
+    if (busy_ > 0 || in_close_handler_) {
         close_pending_ = true;
         return;
     }
     TCloseAction action = caHide;
-    if (OnClose) OnClose(this, action);
+    if (OnClose) {
+        const InCloseHandler running(in_close_handler_);
+        OnClose(this, action);
+    }
     if (action == caNone) return;
+    // What was asked for while the handler ran is done by this close.
+    close_pending_ = false;
     if (Application && Application->MainForm() == this) {
+        closed_ = true;
         Application->Terminate();
         return;
     }
-    if (action == caFree && Application) Application->ReleaseForm(this);
-    else Hide();
+    if (action == caFree && Application) {
+        closed_ = true;
+        Application->ReleaseForm(this);
+    } else {
+        Hide();
+    }
+}
+
+void TForm::CloseAtExit() {
+    if (closed_ || in_close_handler_) return;
+    closed_ = true;
+    close_pending_ = false;
+    if (!OnClose) return;
+    TCloseAction action = caHide;
+    try {
+        const InCloseHandler running(in_close_handler_);
+        OnClose(this, action);
+    } catch (const std::exception& e) {
+        if (Application) Application->ShowException(e);
+    } catch (...) {
+        if (Application) Application->ShowException(Exception(""));
+    }
 }
 
 void TForm::EndBusy() {
@@ -280,9 +318,11 @@ void TApplication::ArmTimer(TTimer* timer) {
     for (auto& entry : timers_)
         if (entry.timer == timer) {
             entry.due = due;
+            Backend().TimersChanged();
             return;
         }
     timers_.push_back({timer, due, timer_order_++});
+    Backend().TimersChanged();
 }
 
 void TApplication::DisarmTimer(TTimer* timer) {
@@ -320,7 +360,7 @@ void TApplication::CarryOutWaitingCloses() {
     for (bool again = true; again;) {
         again = false;
         for (TForm* form : forms_) {
-            if (!form->close_pending_ || form->Busy()) continue;
+            if (!form->close_pending_ || form->Busy() || form->in_close_handler_) continue;
             form->close_pending_ = false;
             ui::Dispatch([form] { form->Close(); });
             again = true;

@@ -57,6 +57,9 @@ public:
     // handler that is about to block (a request to the service), so that the window
     // shows what the handler has changed so far instead of looking hung.
     virtual void PaintNow() {}
+    // A timer was started or stopped: a backend that sleeps wakes in time for the next
+    // one due (TApplication::NextTimerDue).
+    virtual void TimersChanged() {}
 };
 
 // Runs one event from the loop (user input, a timer, a queued call, a paint, a
@@ -113,8 +116,15 @@ public:
 
     // Runs OnClose with caHide; caNone keeps the form open. Closing the main form ends
     // the application's loop; another form is hidden, or freed after the current event
-    // for caFree. While the form is busy the close only waits (see BeginBusy).
+    // for caFree. While the form is busy the close only waits (see BeginBusy), and so
+    // does a close asked for while OnClose runs (its box is open). Once a close has
+    // decided that the form goes or the program ends, a close asked for meanwhile or
+    // later changes nothing.
     void Close();
+    // The program ends now, without its loop (the display went away): runs OnClose
+    // unless a close has run it or runs it now, also while the form is busy, whose
+    // handler will not go on. What OnClose throws goes to the error box.
+    void CloseAtExit();
 
     // A handler that lets messages through during a long loop keeps the form busy for
     // the loop's length, so that a close asked for meanwhile (the close box, a queued
@@ -159,6 +169,9 @@ private:
     TControl* hovered_ = nullptr;
     int busy_ = 0;
     bool close_pending_ = false;
+    bool in_close_handler_ = false;
+    // A close has decided that the form goes (freed, or the program ends).
+    bool closed_ = false;
 };
 
 namespace ui {
@@ -234,7 +247,8 @@ public:
     void ReleaseForm(TForm* form);
     void FreeReleasedForms();
     // Closes, through the dispatcher, the forms whose close waited (CloseLater) and
-    // that are not busy; called when the outermost event ends.
+    // that are neither busy nor in their close handler; called when the outermost
+    // event ends.
     void CarryOutWaitingCloses();
 
 private:

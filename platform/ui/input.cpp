@@ -30,12 +30,16 @@ void TakeFocus(TWinControl* control) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A digits-only edit types "0" to "9" and nothing else, blanks and control characters
+// (Ctrl+I, J, L) included; backspace still edits, Enter and Escape still reach it.
+bool DigitsOnlyTakes(char key) { return IsDigit(key) || key == '\b' || key == '\r' || key == 27; }
+
 // OnKeyPress, then the digits-only rule; 0 when the key is dropped.
 char RunKeyPress(TWinControl* control, char key) {
     if (control->OnKeyPress) control->OnKeyPress(control, key);
     if (key == 0) return 0;
     auto* edit = dynamic_cast<TEdit*>(control);
-    if (edit && edit->NumbersOnly() && static_cast<unsigned char>(key) >= 32 && !IsDigit(key)) return 0;
+    if (edit && edit->NumbersOnly() && !DigitsOnlyTakes(key)) return 0;
     return key;
 }
 

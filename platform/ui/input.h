@@ -38,7 +38,7 @@ void UserChooseItem(TControl* control, int index);
 // A typed character: the control takes the focus, OnKeyPress runs first and may
 // change or drop the key (0); then the control acts on it: an edit inserts it at its
 // end (backspace, 8, removes the last character; Enter, 13, and Escape change
-// nothing; a digits-only edit refuses anything but "0" to "9"); a button is pressed
+// nothing; a digits-only edit types nothing but "0" to "9"); a button is pressed
 // by Enter or space, a check box toggled by space.
 void UserKeyPress(TWinControl* control, char key);
 // Each byte of the text as UserKeyPress.

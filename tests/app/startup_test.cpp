@@ -348,6 +348,28 @@ TEST(Startup, ACloseAskedForDuringARunsErrorBoxClosesTheWindowAfterTheRun) {
     EXPECT_EQ(form->FrameRC, nullptr) << "the close gave the views' contexts back";
 }
 
+// The service drops the removal: its box is open when the user presses the close box
+// again and a Ctrl-C asks for the close too. The window goes after OK with the one
+// removal and the one box.
+TEST(Startup, ACloseAskedForAgainDuringTheRemovalsBoxChangesNothing) {
+    FormEnvironment env;
+    DOVEREForm* form = env.Create();
+    const std::string id = form->ClientId;
+    env.Service().ClearRequestTargets();
+    env.Headless().TakeBoxes();
+    zorv_service::Fault dropped;
+    dropped.close_without_reply = true;
+    env.Service().FailNextRequest(dropped);
+    env.Headless().SetWhileBoxOpen([&](const Box&) {
+        ui::UserClose(form);
+        ui::UserClose(form);
+    });
+    ui::UserClose(form);
+    EXPECT_TRUE(env.App().Terminated());
+    EXPECT_EQ(env.Methods(), std::vector<std::string>{"Remove_Random_Client_ID/" + id});
+    EXPECT_EQ(env.Headless().Boxes(), std::vector<Box>{ConnectionBox()});
+}
+
 // A service that answered none of the start-up queries (here: nothing listens) gets
 // the short limit for the first design too, so that a hung one does not hold the
 // window back for a run's long wait; one that answered gets the long limit.

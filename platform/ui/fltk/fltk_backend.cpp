@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/os/end_signals.h"
+#include "platform/os/wake.h"
 #include "platform/ui/fltk/look.h"
 #include "platform/ui/fltk/message_box.h"
 #include "platform/ui/fltk/views.h"
@@ -23,8 +24,9 @@
 namespace ui {
 namespace {
 
-// FLTK calls this when the display goes away: one line, and out at once. Nothing is
-// torn down on the way: the windows cannot be, and the rendering library may already
+// FLTK calls this when the display goes away: one line, the main window's close handler
+// without the display (the service still hears that the client goes), and out. Nothing
+// is torn down on the way: the windows cannot be, and the rendering library may already
 // be gone when static teardown would reach the contexts.
 [[noreturn]] void LostDisplay(const char* format, ...) {
     std::fprintf(stderr, "%s: the display went away: ", program_invocation_short_name);
@@ -33,6 +35,13 @@ namespace {
     std::vfprintf(stderr, format, args);
     va_end(args);
     std::fputc('\n', stderr);
+    std::fflush(stderr);
+    // Once: what the close does must not come back here.
+    static bool closing = false;
+    if (!closing) {
+        closing = true;
+        if (FltkBackend* backend = FltkBackend::Current()) backend->DisplayGone();
+    }
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -155,11 +164,17 @@ FltkBackend::FltkBackend(TApplication& app) : app_(app) {
     app_.SetBackend(this);
     previous_dispatch_ = Fl::event_dispatch();
     Fl::event_dispatch(EventDispatch);
+    wake_fd_ = os::WakeFd();
+    if (wake_fd_ >= 0) Fl::add_fd(wake_fd_, FL_READ, Woken, this);
+    Fl::add_check(BeforeWait, this);
 }
 
 FltkBackend::~FltkBackend() {
     Fl::event_dispatch(previous_dispatch_);
+    if (wake_fd_ >= 0) Fl::remove_fd(wake_fd_, FL_READ);
+    Fl::remove_check(BeforeWait, this);
     Fl::remove_timeout(Pump, this);
+    Fl::remove_timeout(Retry, this);
     BuryWidgets();
     // The windows take their children with them.
     std::vector<Fl_Widget*> windows;
@@ -186,6 +201,7 @@ Fl_Window* FltkBackend::WindowFor(const TForm* form) const {
 void FltkBackend::Refresh() {
     if (painting_ || syncing_) {
         sync_pending_ = true;
+        os::WakeLoop();
         return;
     }
     SyncNow();
@@ -386,6 +402,8 @@ void FltkBackend::EndPaint() {
 
 void FltkBackend::NoteFirstDraw(TForm* form) {
     if (std::find(first_drawn_.begin(), first_drawn_.end(), form) == first_drawn_.end()) first_drawn_.push_back(form);
+    // Drawn just before the loop sleeps: it wakes for the paint.
+    os::WakeLoop();
 }
 
 void FltkBackend::RunFirstPaints() {
@@ -398,32 +416,67 @@ void FltkBackend::RunFirstPaints() {
 
 // ---- Loop ------------------------------------------------------------------------------------
 
-double FltkBackend::WaitSeconds(double max_wait) const {
-    double wait = max_wait;
-    if (const auto due = app_.NextTimerDue())
-        wait = std::min(wait, std::max(0.001, static_cast<double>(*due - app_.NowMs()) / 1000.0));
-    return wait;
-}
+void FltkBackend::TimersChanged() { ArmPump(); }
 
 void FltkBackend::ArmPump() {
-    if (pump_armed_) return;
+    const auto due = app_.NextTimerDue();
+    // Without a running timer nothing needs waking: a pump armed earlier fires once for
+    // nothing.
+    if (!due || (pump_armed_ && pump_due_ <= *due)) return;
+    if (pump_armed_) Fl::remove_timeout(Pump, this);
     pump_armed_ = true;
-    Fl::add_timeout(WaitSeconds(kPollSeconds), Pump, this);
+    pump_due_ = *due;
+    Fl::add_timeout(std::max(0.0, static_cast<double>(*due - app_.NowMs()) / 1000.0), Pump, this);
 }
 
-// Timers and the calls queued by worker threads run from an FLTK timeout, so they go
-// on in every loop FLTK runs: ours, a modal box's, an open drop-down list's.
+// Timers run from an FLTK timeout armed for the next one due, and the calls queued by
+// worker threads and the end signals from the wake-up pipe that FLTK watches, so they
+// go on in every loop FLTK runs: ours, a modal box's, an open drop-down list's.
 void FltkBackend::Pump(void* data) {
     auto* self = static_cast<FltkBackend*>(data);
     self->pump_armed_ = false;
+    self->PumpNow();
+}
+
+void FltkBackend::Woken(int, void* data) {
+    os::TakeWakes();
+    static_cast<FltkBackend*>(data)->PumpNow();
+}
+
+// FLTK runs the timeouts that are due before it waits, and then waits as long as the
+// next one allows: what a timeout ended (a box, the program) would wait for the next
+// event. Checks run between the two.
+void FltkBackend::BeforeWait(void* data) {
+    auto* self = static_cast<FltkBackend*>(data);
+    const bool box_closed = !self->open_boxes_.empty() && !self->open_boxes_.back()->shown();
+    const bool ended = self->open_boxes_.empty() && self->app_.Terminated();
+    if (box_closed || ended) os::WakeLoop();
+}
+
+void FltkBackend::Retry(void* data) {
+    auto* self = static_cast<FltkBackend*>(data);
+    self->retry_armed_ = false;
+    self->PumpNow();
+}
+
+void FltkBackend::PumpNow() {
     // A box that a timer opened runs its loop inside this call: the pump nests.
-    if (!self->painting_ && static_cast<int>(self->open_boxes_.size()) < kMaxNestedBoxes) {
-        ++self->pumping_;
-        self->app_.ProcessMessages();
-        --self->pumping_;
+    const bool can_run = !painting_ && static_cast<int>(open_boxes_.size()) < kMaxNestedBoxes;
+    if (can_run) {
+        ++pumping_;
+        app_.ProcessMessages();
+        --pumping_;
     }
-    if (!self->painting_ && !self->syncing_) self->HeedEndSignal(false);
-    self->ArmPump();
+    if (!painting_ && !syncing_) HeedEndSignal(false);
+    if (!can_run) {
+        // What waits now is looked at again shortly: the wake has been taken.
+        if (!retry_armed_) {
+            retry_armed_ = true;
+            Fl::add_timeout(kRetrySeconds, Retry, this);
+        }
+        return;
+    }
+    ArmPump();
 }
 
 void FltkBackend::HeedEndSignal(bool top_level) {
@@ -458,7 +511,8 @@ void FltkBackend::RunLoop(TApplication& app) {
     ArmPump();
     SyncNow();
     while (!app.Terminated()) {
-        Fl::wait(kPollSeconds);
+        // Asleep until an X event, a timer's timeout or a wake-up.
+        Fl::wait(kForever);
         AfterEvents(true);
         HeedEndSignal(true);
     }
@@ -504,6 +558,14 @@ int FltkBackend::EventDispatch(int event, Fl_Window* window) {
     return Fl::handle_(event, window);
 }
 
+void FltkBackend::DisplayGone() {
+    // Nothing may reach the server any more: the model goes on without its windows, and
+    // its boxes go to stderr.
+    current_ = nullptr;
+    if (&app_.Backend() == this) app_.SetBackend(nullptr);
+    if (TForm* main = app_.MainForm()) main->CloseAtExit();
+}
+
 // ---- Dialogs ----------------------------------------------------------------------------------
 
 void FltkBackend::ShowBox(BoxKind kind, const std::string& text) {
@@ -513,6 +575,7 @@ void FltkBackend::ShowBox(BoxKind kind, const std::string& text) {
         const Box box{kind, text};
         if (std::find(deferred_boxes_.begin(), deferred_boxes_.end(), box) == deferred_boxes_.end())
             deferred_boxes_.push_back(box);
+        os::WakeLoop();
         return;
     }
     OpenBoxWindow(kind, text);
@@ -534,7 +597,7 @@ void FltkBackend::OpenBoxWindow(BoxKind kind, const std::string& text) {
     ArmPump();
     box->show();
     while (box->shown()) {
-        Fl::wait(kPollSeconds);
+        Fl::wait(kForever);
         AfterEvents(false);
     }
     open_boxes_.pop_back();

@@ -96,8 +96,17 @@ public:
     // OnPaint runs once the drawing is over.
     void NoteFirstDraw(TForm* form);
 
-    // How often the loop looks at the calls queued by worker threads and at timers.
-    static constexpr double kPollSeconds = 0.02;
+    // The display has gone: the main form closes without it (TForm::CloseAtExit), its
+    // boxes on stderr; nothing reaches the server any more.
+    void DisplayGone();
+    // Timers were started or stopped: the loop wakes for the next one due.
+    void TimersChanged() override;
+
+    // How long the loop waits when nothing is due: until something happens.
+    static constexpr double kForever = 1e20;
+    // Calls and timers that had to wait (a paint, too many boxes) are looked at again
+    // after this long.
+    static constexpr double kRetrySeconds = 0.02;
     // Boxes opened by what runs while boxes are open: at this depth timers and queued
     // calls wait until a box closes, so a timer that opens a box cannot run away.
     static constexpr int kMaxNestedBoxes = 8;
@@ -120,8 +129,13 @@ private:
     void ShowDeferredBoxes();
     void RunFirstPaints();
     void BuryWidgets();
-    double WaitSeconds(double max_wait) const;
     static void Pump(void* self);
+    static void Woken(int fd, void* self);
+    static void Retry(void* self);
+    static void BeforeWait(void* self);
+    // Runs the calls queued by worker threads and the timers that are due, and heeds an
+    // end signal; what cannot run now (a paint, the box limit) is retried.
+    void PumpNow();
     // Ctrl-C, kill or a logout closes the main window as its close box does, from
     // whichever loop waits for the user: an open drop-down list closes first and the
     // close follows its loop's end; inside an event (an open box, a handler that lets
@@ -148,6 +162,9 @@ private:
     bool sync_pending_ = false;
     int pumping_ = 0;
     bool pump_armed_ = false;
+    std::int64_t pump_due_ = 0;
+    bool retry_armed_ = false;
+    int wake_fd_ = -1;
     bool end_signal_seen_ = false;
     int (*previous_dispatch_)(int, Fl_Window*) = nullptr;
 };

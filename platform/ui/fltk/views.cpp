@@ -956,6 +956,23 @@ void EditView::Edited(Fl_Widget* widget, void*) {
     if (self->control_ && edit->Text() != self->value()) self->value(edit->Text().c_str());
 }
 
+namespace {
+
+// A key with Ctrl whose text is a control character that the input widget would insert
+// as it stands, where it is none of the widget's editing keys (select all, copy, cut,
+// paste, undo, Ctrl+H as backspace).
+bool TypesControlCharacter(int key) {
+    if (Fl::event_length() != 1 || key >= 0x100) return false;
+    const auto typed = static_cast<unsigned char>(Fl::event_text()[0]);
+    if (typed >= 32 && typed != 127) return false;
+    switch (key) {
+        case 'a': case 'c': case 'h': case 'v': case 'x': case 'y': case 'z': return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
 int EditView::Key() {
     const int key = Fl::event_key();
     if (key == FL_Tab) return 0;
@@ -971,14 +988,20 @@ int EditView::Key() {
         CatchUp();
         return 1;
     }
-    // Copy, paste and the like are the widget's own.
-    if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) return Fl_Input::handle(FL_KEYBOARD);
+    if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) {
+        // Copy, paste and the like are the widget's own; the control characters that it
+        // would type (Ctrl+I, J, L, M) go into no edit.
+        if (TypesControlCharacter(key)) return 1;
+        return Fl_Input::handle(FL_KEYBOARD);
+    }
     if (key == FL_BackSpace) {
         const char k = FilterKeyPress(edit, '\b');
         CatchUp();
         if (!k || !Live()) return 1;
         return Fl_Input::handle(FL_KEYBOARD);
     }
+    // Delete edits, it types nothing (its text is DEL, which no rule would let in).
+    if (key == FL_Delete) return Fl_Input::handle(FL_KEYBOARD);
     const int length = Fl::event_length();
     if (length <= 0) return Fl_Input::handle(FL_KEYBOARD);  // cursor keys, Delete
     const char typed = Fl::event_text()[0];

@@ -152,6 +152,20 @@ TEST_F(EditingCycle, ChangeEnterClickAndRunMoveAnEditBetweenItsStates) {
     }
 }
 
+// The keys a user types into the column height: Ctrl+L, Ctrl+J and Ctrl+I type
+// control characters, the space bar a blank; none of them is a digit.
+TEST_F(EditingCycle, ADigitsOnlyEditTypesOnlyTheDigitsOfWhatIsTyped) {
+    TEdit* height = form->LabeledEdit_H_col;
+    height->SetText("");
+    Forget();
+    ui::UserTypeText(height, "\f6 2\n0\t0 ");
+    EXPECT_EQ(height->Text(), "6200");
+    ui::UserPressEnter(height);
+    EXPECT_EQ(RunCount(), 1);
+    EXPECT_EQ(LastRunRequest()["FRAME"]["H_col"], 6200);
+    EXPECT_EQ(env.Headless().Boxes(), std::vector<Box>{}) << "no conversion error";
+}
+
 TEST_F(EditingCycle, EveryRunThatPassesTheChecksCommitsTheTwoListsAndNothingElse) {
     // Every edit of the cycle pending with a valid text.
     const std::vector<std::pair<TEdit*, const char*>> edits = {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -104,31 +107,35 @@ TEST_F(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
 // gets the signal itself and once more from run.sh, its parent, which passes signals on.
 struct Step {
     int signal_number;
-    bool from_parent;  // else the program raises it itself, as another sender would
+    bool from_parent;  // else from another process, as a logout sends it
+    int delay_ms = 0;  // before it is sent
 };
+
+// kill() from a process that is not the target's parent.
+void SignalFromElsewhere(pid_t target, int signal_number) {
+    const pid_t sender = fork();
+    if (sender == 0) std::_Exit(kill(target, signal_number) == 0 ? 0 : 1);
+    if (sender > 0) waitpid(sender, nullptr, 0);
+}
 
 // Runs the steps against a child that caught the end signals, each step handled before
 // the next is sent. What became of it: "closed by N" when it lived through the steps
-// and then ended by its first signal, "ended by N" when a step ended it at once.
+// and then ended by its first signal, "ended by N" when a step ended it at once. The
+// child may end while it is being answered: the answers go without SIGPIPE.
 std::string Outcome(const std::vector<Step>& steps) {
-    int asks[2], sent[2], lived[2];
-    if (pipe(asks) != 0 || pipe(sent) != 0 || pipe(lived) != 0) return "no pipes";
+    int asks[2], lived[2], answers[2];
+    if (pipe(asks) != 0 || pipe(lived) != 0 || socketpair(AF_UNIX, SOCK_STREAM, 0, answers) != 0) return "no pipes";
     const pid_t child = fork();
     if (child < 0) return "no fork";
     if (child == 0) {
         ::alarm(10);
         os::CatchEndSignals();
-        for (const Step& step : steps) {
-            if (!step.from_parent) {
-                ::raise(step.signal_number);
-                continue;
-            }
-            const char ask = static_cast<char>(step.signal_number);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const char ask = static_cast<char>(i);
             if (write(asks[1], &ask, 1) != 1) std::_Exit(3);
-            // The parent signals before it answers: the signal is handled before the
-            // answer is read.
+            // The signal is sent before the answer: it is handled before the answer is read.
             char answer;
-            while (read(sent[0], &answer, 1) != 1) {
+            while (read(answers[1], &answer, 1) != 1) {
             }
         }
         if (write(lived[1], "y", 1) != 1) std::_Exit(3);
@@ -136,42 +143,48 @@ std::string Outcome(const std::vector<Step>& steps) {
         std::_Exit(4);
     }
     close(asks[1]);
-    close(sent[0]);
+    close(answers[1]);
     close(lived[1]);
     char ask;
     while (read(asks[0], &ask, 1) == 1) {
-        kill(child, ask);
-        if (write(sent[1], "s", 1) != 1) break;
+        const Step& step = steps.at(static_cast<std::size_t>(ask));
+        if (step.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(step.delay_ms));
+        if (step.from_parent) kill(child, step.signal_number);
+        else SignalFromElsewhere(child, step.signal_number);
+        if (send(answers[0], "s", 1, MSG_NOSIGNAL) != 1) break;
     }
     int status = 0;
     waitpid(child, &status, 0);
     char lived_through;
     const bool closed = read(lived[0], &lived_through, 1) == 1;
     close(asks[0]);
-    close(sent[1]);
+    close(answers[0]);
     close(lived[0]);
     if (!WIFSIGNALED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
     return (closed ? "closed by " : "ended by ") + std::to_string(WTERMSIG(status));
 }
 
-TEST(EndSignalTwins, TheSameSignalFromTheParentAndFromElsewhereIsOneRequest) {
+TEST(EndSignalTwins, TheSameSignalFromTheParentAndFromElsewhereAtOnceIsOneRequest) {
     const std::string closed_by_term = "closed by " + std::to_string(SIGTERM);
     const std::string ended_by_term = "ended by " + std::to_string(SIGTERM);
     const std::string ended_by_int = "ended by " + std::to_string(SIGINT);
+    const int late = os::kTwinMilliseconds + 300;
     struct Case {
         const char* what;
         std::vector<Step> steps;
         std::string outcome;
     };
     const Case cases[] = {
-        {"directly, then passed on", {{SIGTERM, false}, {SIGTERM, true}}, closed_by_term},
-        {"passed on, then directly", {{SIGTERM, true}, {SIGTERM, false}}, closed_by_term},
+        {"from elsewhere, then passed on", {{SIGTERM, false}, {SIGTERM, true}}, closed_by_term},
+        {"passed on, then from elsewhere", {{SIGTERM, true}, {SIGTERM, false}}, closed_by_term},
         // The user's second Ctrl-C or kill, which run.sh passes on.
         {"passed on twice", {{SIGTERM, true}, {SIGTERM, true}}, ended_by_term},
-        {"directly twice", {{SIGTERM, false}, {SIGTERM, false}}, ended_by_term},
+        {"from elsewhere twice", {{SIGTERM, false}, {SIGTERM, false}}, ended_by_term},
         {"another signal passed on", {{SIGTERM, false}, {SIGINT, true}}, ended_by_int},
         // Only one twin: a request after it is a second one.
         {"a third", {{SIGTERM, false}, {SIGTERM, true}, {SIGTERM, true}}, ended_by_term},
+        // Sent later from another terminal or a task manager: a second request.
+        {"passed on, then from elsewhere later", {{SIGTERM, true}, {SIGTERM, false, late}}, ended_by_term},
     };
     for (const Case& c : cases) EXPECT_EQ(Outcome(c.steps), c.outcome) << c.what;
 }

@@ -142,6 +142,54 @@ TEST(BusyClose, ACloseAskedForDuringAHandlersBoxWaitsForTheHandlerToEnd) {
     }
 }
 
+// The close handler's own box is open (the service did not hear the removal) when the
+// close box is pressed again, or a Ctrl-C asks for the close: once the handler has
+// decided that the form goes, that close changes nothing; a handler that kept the form
+// open leaves it for a new close.
+TEST(BusyClose, ACloseAskedForDuringTheCloseHandlersBoxRunsTheHandlerOnlyIfItKeptTheForm) {
+    struct Case {
+        const char* what;
+        bool main_form;
+        TCloseAction first_action;
+        int closes;
+        bool form_alive;
+    };
+    const Case cases[] = {
+        {"the main form ends the program", true, caFree, 1, true},
+        {"a second form is freed", false, caFree, 1, false},
+        {"a second form is hidden", false, caHide, 1, true},
+        {"a second form kept open", false, caNone, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        TForm* form = c.main_form ? app.main : app.second;
+        form->Show();
+        int closes = 0;
+        form->OnClose = [&](TObject*, TCloseAction& action) {
+            ++closes;
+            if (closes == 1) ShowMessage("[Error] Check the connection(Port: 80,8080,8081)!");
+            action = closes == 1 ? c.first_action : caFree;
+        };
+        app.headless.SetWhileBoxOpen([&](const Box&) {
+            ui::UserClose(form);
+            app.QueueClose(form);
+            Application->ProcessMessages();
+            form->Close();  // from code
+        });
+        ui::UserClose(form);
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(app.headless.Boxes().size(), 1u) << "one removal, one box";
+        EXPECT_EQ(Application->Terminated(), c.main_form);
+        EXPECT_EQ(app.Alive(form), c.form_alive);
+        if (app.Alive(form)) EXPECT_FALSE(form->ClosePending());
+        if (c.main_form) {
+            ui::UserClose(form);  // after the end, as a late Ctrl-C would
+            EXPECT_EQ(closes, c.closes);
+        }
+    }
+}
+
 // Outside any event the close box acts at once.
 TEST(BusyClose, TheCloseBoxOutsideAnyEventClosesAtOnce) {
     App app;

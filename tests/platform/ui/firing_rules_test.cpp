@@ -373,9 +373,18 @@ TEST(Edit, DigitsOnlyEditTakesOnlyDigitsFromTheKeyboard) {
     ui::UserTypeText(w.edit, "1a2.3-");
     ui::UserKeyPress(w.edit, '\b');
     EXPECT_EQ(w.edit->Text(), "12");
-    EXPECT_EQ(ui::FilterKeyPress(w.edit, '7'), '7');
-    EXPECT_EQ(ui::FilterKeyPress(w.edit, 'e'), 0);
-    EXPECT_EQ(ui::FilterKeyPress(w.edit, '\r'), '\r') << "Enter still reaches the edit";
+    // Blanks and the control characters that Ctrl+I, Ctrl+J and Ctrl+L type are no
+    // digits either; backspace edits, Enter and Escape reach the edit.
+    struct KeyCase {
+        char key;
+        char passed;
+    };
+    const KeyCase keys[] = {{'7', '7'},   {'0', '0'},   {'e', 0},     {' ', 0},        {'\t', 0},     {'\n', 0},
+                            {'\f', 0},    {'+', 0},     {'\x7f', 0},  {'\b', '\b'},    {'\r', '\r'},  {27, 27}};
+    for (const KeyCase& k : keys) EXPECT_EQ(ui::FilterKeyPress(w.edit, k.key), k.passed) << int(k.key);
+    w.edit->SetText("12");
+    ui::UserTypeText(w.edit, " 3\t4\n5\f6");
+    EXPECT_EQ(w.edit->Text(), "123456");
     w.edit->SetText("1.5");  // code is not held to it
     EXPECT_EQ(w.edit->Text(), "1.5");
 }

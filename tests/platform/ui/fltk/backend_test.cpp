@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/main_thread_queue.h"
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/fltk/views.h"
 #include "platform/ui/scoped_disable.h"
@@ -626,6 +627,53 @@ TEST_F(Desktop, TypingEditsTheTextAndEnterGivesKeyPress13) {
     EXPECT_STREQ(static_cast<Fl_Input*>(W(form_->Edit_H))->value(), "6000");
 }
 
+// What FLTK's input would type for Ctrl+I, J, L and M (a tab, a line feed, a form feed,
+// a carriage return) and the space bar put nothing into a digits-only edit; the editing
+// keys still edit. Other edits take no control characters either.
+TEST_F(Desktop, ADigitsOnlyEditTypesOnlyDigitsAndKeepsItsEditingKeys) {
+    auto* input = static_cast<Fl_Input*>(W(form_->Edit_H));
+    Click(CX(form_->Edit_H), CY(form_->Edit_H));
+    ASSERT_EQ(Fl::focus(), input);
+    Dispatch([&] { form_->Edit_H->SetText(""); });
+    struct Stroke {
+        int key;
+        const char* text;
+        int state;
+    };
+    const Stroke strokes[] = {{'l', "\f", FL_CTRL}, {'6', "6", 0},         {' ', " ", 0},
+                              {'j', "\n", FL_CTRL}, {'2', "2", 0},         {'m', "\r", FL_CTRL},
+                              {'0', "0", 0},        {'i', "\t", FL_CTRL},   {'l', "\f", FL_CTRL | FL_SHIFT},
+                              {'0', "0", 0},        {'x', "x", 0},          {'.', ".", 0}};
+    for (const Stroke& k : strokes) Key(k.key, k.text, k.state);
+    EXPECT_EQ(form_->Edit_H->Text(), "6200");
+    EXPECT_STREQ(input->value(), "6200");
+    EXPECT_EQ(Logged("Edit_H key 13"), Log{}) << "Ctrl+M is no Enter";
+
+    // Home and Delete, then select all, cut, paste and undo.
+    Key(FL_Home);
+    Key(FL_Delete, "\x7f");
+    EXPECT_EQ(form_->Edit_H->Text(), "200");
+    Key('a', "\x01", FL_CTRL);
+    Key('x', "\x18", FL_CTRL);
+    EXPECT_EQ(form_->Edit_H->Text(), "");
+    Key('v', "\x16", FL_CTRL);
+    Key('v', "\x16", FL_CTRL);
+    EXPECT_EQ(form_->Edit_H->Text(), "200200");
+    Key('z', "\x1a", FL_CTRL);
+    EXPECT_NE(form_->Edit_H->Text(), "200200");
+    EXPECT_EQ(form_->Edit_H->Text(), input->value());
+
+    // An edit for any text: letters and blanks, no control characters.
+    Click(CX(form_->Edit_Name), CY(form_->Edit_Name));
+    Dispatch([&] { form_->Edit_Name->SetText(""); });
+    Type("H 6");
+    for (const Stroke& k : {Stroke{'l', "\f", FL_CTRL}, Stroke{'j', "\n", FL_CTRL}, Stroke{'m', "\r", FL_CTRL},
+                            Stroke{'i', "\t", FL_CTRL}})
+        Key(k.key, k.text, k.state);
+    Type("0");
+    EXPECT_EQ(form_->Edit_Name->Text(), "H 60");
+}
+
 TEST_F(Desktop, ComboChoiceAndArrowKeysFireOncePerMove) {
     auto* choice = dynamic_cast<Fl_Choice*>(W(form_->Combo_cfg));
     ASSERT_NE(choice, nullptr);
@@ -1138,6 +1186,42 @@ TEST_F(Desktop, ControlsDeletedByAHandlerLeaveNoWidgetBehind) {
     RunFor(30);
     EXPECT_TRUE(Near(Pixel(345, 45), {7, 135, 173})) << Str(Pixel(345, 45));
     EXPECT_TRUE(Logged("Panel_Lamp").empty());
+}
+
+// The loop sleeps between events: it wakes for each tick of a timer that a click
+// started and, once none runs, for a call that a worker thread queues.
+TEST_F(Desktop, TheSleepingLoopWakesForTimersAndForCallsFromWorkerThreads) {
+    auto owner = std::make_shared<int>(0);
+    std::thread worker;
+    bool called = false;
+    form_->on_tick = [&] {
+        if (form_->ticks < 3) return;
+        form_->Timer1->SetEnabled(false);
+        worker = std::thread([&, weak = std::weak_ptr<const void>(owner)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            os::QueueCall(weak, [&] {
+                called = true;
+                ui::UserClose(form_);
+            });
+        });
+    };
+    form_->on_click = [&](TObject* sender) {
+        if (sender == form_->Button_Go) form_->Timer1->SetEnabled(true);
+    };
+    const auto run = [](void* call) { (*static_cast<std::function<void()>*>(call))(); };
+    std::function<void()> click = [&] { Click(CX(form_->Button_Go), CY(form_->Button_Go)); };
+    // Only a loop that slept through the ticks or the call wakes for this.
+    std::function<void()> end = [&] { app_->Terminate(); };
+    Fl::add_timeout(0.05, run, &click);
+    Fl::add_timeout(10.0, run, &end);
+    const auto start = Clock::now();
+    backend_->RunLoop(*app_);
+    const auto spent = Clock::now() - start;
+    Fl::remove_timeout(run, &end);
+    if (worker.joinable()) worker.join();
+    EXPECT_EQ(form_->ticks, 3);
+    EXPECT_TRUE(called);
+    EXPECT_LT(spent, std::chrono::seconds(5)) << "the loop slept through the ticks or the queued call";
 }
 
 TEST_F(Desktop, TheCloseBoxClosesTheFormEscapeDoesNot) {

@@ -10,10 +10,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/os/end_signals.h"
 #include "platform/ui/fltk/fltk_backend.h"
@@ -104,6 +106,18 @@ struct Desktop {
         Fl::e_is_click = 1;
         Fl::handle(FL_PUSH, window);
     }
+
+    // A key pressed while a drop-down list holds the keys.
+    static void KeyToList(int key) {
+        Fl_Window* list = Fl::grab();
+        if (!list) return;
+        static char no_text[] = "";
+        Fl::e_keysym = key;
+        Fl::e_state = 0;
+        Fl::e_text = no_text;
+        Fl::e_length = 0;
+        Fl::handle(FL_KEYBOARD, list);
+    }
 };
 
 // Runs the call from the loop after the delay (an FLTK timeout: it runs in every loop
@@ -136,6 +150,9 @@ TEST_F(EndSignal, AnOpenDropDownListClosesChoosingNothingAndTheWindowCloses) {
             Desktop d;
             bool list_was_open = false;
             After(0.1, [&] { d.Press(d.form->Combo_cfg); });  // returns when the list closes
+            // The highlight moves off the item shown: a list closed as by Enter would
+            // choose the next one.
+            After(0.3, [&] { d.KeyToList(FL_Down); });
             After(0.5, [&] {
                 list_was_open = Fl::grab() != nullptr;
                 ::raise(SIGTERM);
@@ -145,6 +162,38 @@ TEST_F(EndSignal, AnOpenDropDownListClosesChoosingNothingAndTheWindowCloses) {
             Require(Fl::grab() == nullptr, "the list is closed");
             Require(d.form->closes == 1, "the close handler ran once");
             Require(d.form->Combo_cfg->ItemIndex() == 0 && d.form->changes == 0, "the list chose nothing");
+            os::EndAsSignalled();
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(EndSignal, TheIdleLoopWakesForASignalFromAnotherProcess) {
+    // Nothing is due and nothing moves: the loop sleeps until the signal. A helper
+    // process sends it, as kill from a terminal or a logout does, and another thread
+    // takes it (as a worker thread of the HTTP client may): the loop's own wait is not
+    // cut short by it.
+    EXPECT_EXIT(
+        {
+            Desktop d;
+            std::thread([] {
+                for (;;) ::pause();
+            }).detach();
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &term, nullptr);
+            // Only a loop that slept through the signal wakes for this.
+            After(10.0, [&] { d.app.Terminate(); });
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t window = getpid();
+            if (fork() == 0) {
+                ::usleep(300000);
+                kill(window, SIGTERM);
+                std::_Exit(0);
+            }
+            d.app.Run();
+            Require(std::chrono::steady_clock::now() - start < std::chrono::seconds(5), "the loop slept through the signal");
+            Require(d.form->closes == 1, "the close handler ran once");
             os::EndAsSignalled();
         },
         ::testing::KilledBySignal(SIGTERM), "");
