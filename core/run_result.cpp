@@ -293,9 +293,11 @@ bool DOVEREForm::ReadRunResult() {
             // The check tables show it after every fill.
             (void)ResultNumber(parsed, "K_eff", nullptr);
             // Without these the check grid and the BRB grid write nothing and would
-            // go on showing the last result's values beside this one.
-            (void)ResultNumber(parsed, "DCR_1", nullptr);
-            (void)ResultNumber(parsed, "P_y", nullptr);
+            // go on showing the last result's values beside this one. Only their
+            // presence gates; their range matters where the bay shows them, which
+            // the shown keys below decide (a Chevron welded bay reads its sides).
+            (void)parsed.get<double>("DCR_1");
+            (void)parsed.get<double>("P_y");
             CheckShownNumbers(parsed, family, WorkbookRowRunning);
             complete = true;
         } catch (const jsonxx::MissingKey& e) {

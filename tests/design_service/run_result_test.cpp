@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -485,10 +486,17 @@ TEST(RunResultErrors, ABadRequestGetsAnErrorObjectAndNothingElse) {
         ASSERT_TRUE(result["Error"].is_string()) << request << " -> " << text;
         EXPECT_FALSE(result["Error"].get<std::string>().empty());
     }
-    // The message names what is wrong.
-    EXPECT_NE(json::parse(zorv_service::RunProjectResult(without("FRAME", "H_col")))["Error"].get<std::string>().find(
-                  "H_col"),
-              std::string::npos);
+    // The message names what is wrong: a zero that would divide is refused as such.
+    const std::pair<std::string, const char*> messages[] = {
+        {without("FRAME", "H_col"), "H_col"},
+        {with("General_Information", "E", 0), "\"General_Information\".\"E\" must be more than 0."},
+        {with("BRB", "F_y_c", 0), "\"BRB\".\"F_y_c\" must be more than 0."},
+        {with("Gusset", "F_u_g", -0.05), "\"Gusset\".\"F_u_g\" must be more than 0."},
+    };
+    for (const auto& [request, part] : messages) {
+        const std::string error = json::parse(zorv_service::RunProjectResult(request))["Error"].get<std::string>();
+        EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
 }
 
 // The fixtures other tests read are what the service answers today (the Chevron

@@ -27,6 +27,8 @@ TEST(FormatOutputNumber, GivesTheDisplayFormOfEachMagnitude) {
         {-12.0f, "-12"},       {0.96f, "1"},           {100.0f, "100"},        {0.03f, "0"},
         {0.004f, "4.000E-03"}, {-0.004f, "-4.000E-03"}, {0.00998f, "9.980E-03"}, {1e10f, "10000000000"},
         {2e10f, "2.000E+10"},  {0.00999f, "0"},        {72.19f, "72.2"},
+        // The magnitude decides, on both sides of zero.
+        {-2e10f, "-2.000E+10"}, {-1e10f, "-10000000000"},
     };
     const auto formats = WindowFormats();
     for (const auto& c : cases) EXPECT_EQ(FormatOutputNumberWith(formats, c.value), c.text) << c.value;

@@ -280,17 +280,36 @@ TEST_F(RunRequest, ClearDistancesGoThroughSinglePrecisionAndEditsGoOutAsTyped) {
     EXPECT_EQ(form->FrameValues.col_left_gap_for_L_brb, 75.3f);
 }
 
-TEST_F(RunRequest, StiffnessAdjustmentSendsItsTargetsAndSwitches) {
+TEST_F(RunRequest, StiffnessAdjustmentSendsItsTargetsAndEachWayByItsOwnBox) {
+    struct Case {
+        bool target_lc;
+        bool lc_to_lwp;
+        const char* switches;
+    };
+    const Case cases[] = {
+        {true, true,
+         "\"Switch_of_Adjust_The_K_eff_by_Target_Lc\":true,\"Switch_of_Adjust_The_K_eff_by_Lc_to_Lwp\":true}"},
+        {true, false,
+         "\"Switch_of_Adjust_The_K_eff_by_Target_Lc\":true,\"Switch_of_Adjust_The_K_eff_by_Lc_to_Lwp\":false}"},
+        {false, true,
+         "\"Switch_of_Adjust_The_K_eff_by_Target_Lc\":false,\"Switch_of_Adjust_The_K_eff_by_Lc_to_Lwp\":true}"},
+        {false, false,
+         "\"Switch_of_Adjust_The_K_eff_by_Target_Lc\":false,\"Switch_of_Adjust_The_K_eff_by_Lc_to_Lwp\":false}"},
+    };
     form->CheckBox_adjust_Keff->SetCheckedSilent(true);
     form->Edit_Keff_req->SetText("12.5");
-    form->CheckBox_TargetLc->SetCheckedSilent(true);
-    const std::string adjust = MemberText(Build(), "Adjust");
-    EXPECT_NE(adjust.find("\"Switch_of_Auto_Adjust_The_K_eff\":true,\"K_eff_req\":12.5,"
-                          "\"Lc_Length_lower_Limit\":1840,\"Lc_lower_Limit\":0.3,"
-                          "\"Switch_of_Adjust_The_K_eff_by_Target_Lc\":true,"
-                          "\"Switch_of_Adjust_The_K_eff_by_Lc_to_Lwp\":true}"),
-              std::string::npos)
-        << adjust;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("min. Lc ") + (c.target_lc ? "on" : "off") + ", min. alpha L " +
+                     (c.lc_to_lwp ? "on" : "off"));
+        form->CheckBox_TargetLc->SetCheckedSilent(c.target_lc);
+        form->CheckBox_LcToLwp->SetCheckedSilent(c.lc_to_lwp);
+        const std::string adjust = MemberText(Build(), "Adjust");
+        EXPECT_NE(adjust.find(std::string("\"Switch_of_Auto_Adjust_The_K_eff\":true,\"K_eff_req\":12.5,"
+                                          "\"Lc_Length_lower_Limit\":1840,\"Lc_lower_Limit\":0.3,") +
+                              c.switches),
+                  std::string::npos)
+            << adjust;
+    }
 }
 
 TEST_F(RunRequest, WithoutTheStiffnessAdjustmentNeitherOfItsWaysIsSwitchedOn) {

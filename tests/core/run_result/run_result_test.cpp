@@ -370,6 +370,8 @@ TEST_F(RunResult, AReplyThatIsNoCompleteResultKeepsThePreviousOneWhole) {
          false, incomplete + " Result key \"Demand_7_up_c2\" holds a number out of range: -1e+39."},
         {"a check only a bolted bay's table shows", Wrapped(with_number(diagonal_bolted, nullptr, "DCR_8", 1e39)),
          false, incomplete + " Result key \"DCR_8\" holds a number out of range: 1e+39.", "Bolted"},
+        {"the first check ratio, which a Diagonal table shows", Wrapped(with_number(diagonal, nullptr, "DCR_1", 1e39)),
+         false, incomplete + " Result key \"DCR_1\" holds a number out of range: 1e+39."},
 
         {"empty object", Wrapped("{}"), false,
          incomplete + " Result key \"SAVE_ZORV_FILE_PATH\" is missing or not a text."},
@@ -479,6 +481,14 @@ TEST_F(RunResult, AnUnreadNumberBeyondSinglePrecisionStaysAndTheResultDesigns) {
          -1e39},
         {"the top-level check of a Chevron bay, whose tables read the sides", "run-result-chevron-bolted.json",
          "Bolted", [](ordered_json& r) { r["DCR_8"] = 1e39; }, {"DCR_8"}, 1e39},
+        // The two numbers whose presence lets the grids fill: only that is asked of
+        // them where the bay shows neither.
+        {"the top-level yield capacity of a Chevron welded bay", "run-result-chevron-welded.json", "Welded",
+         [](ordered_json& r) { r["P_y"] = 1e300; }, {"P_y"}, 1e300},
+        {"the top-level first check ratio of a Chevron welded bay", "run-result-chevron-welded.json", "Welded",
+         [](ordered_json& r) { r["DCR_1"] = -1e39; }, {"DCR_1"}, -1e39},
+        {"the top-level first check ratio of a Chevron bolted bay", "run-result-chevron-bolted.json", "Bolted",
+         [](ordered_json& r) { r["DCR_1"] = 1e300; }, {"DCR_1"}, 1e300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

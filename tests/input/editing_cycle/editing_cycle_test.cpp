@@ -264,6 +264,11 @@ TEST_F(EditingCycle, EnterShowsTheFailingRuleAndLeavesTheEditAsItWas) {
          NoticeBox("Height/Width is allowable between 0.125 and 8.")},
         {"ratio on the length", {{form->LabeledEdit_L_beam, "29000"}, {form->LabeledEdit_H_col, "2000"}},
          form->LabeledEdit_L_beam, NoticeBox("Height/Width is allowable between 0.125 and 8.")},
+        // Both beams share their limits; the message names the beam entered.
+        {"upper beam depth", {{form->LabeledEdit_d_b_up, "1501"}}, form->LabeledEdit_d_b_up,
+         NoticeBox("db,up is allowable between 0mm and 1500mm.")},
+        {"lower beam depth", {{form->LabeledEdit_d_b_down, "1501"}}, form->LabeledEdit_d_b_down,
+         NoticeBox("db,down is allowable between 0mm and 1500mm.")},
         {"clear distance", {{form->LabeledEdit_Lower_CD, "351"}}, form->LabeledEdit_Lower_CD,
          NoticeBox("The clear distance is allowable between 50mm and 350mm.")},
         {"increment", {{form->LabeledEdit_Lbrb_revised_increment, "0"}}, form->LabeledEdit_Lbrb_revised_increment,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "platform/gl/gl.h"
 #include "platform/gl/testing.h"
@@ -183,6 +184,16 @@ TEST(GlContext, NoContextForAPanelWithoutClientAreaOrTooLarge) {
     }
     EXPECT_EQ(GetDC(nullptr), nullptr);
     EXPECT_EQ(wglCreateContext(nullptr), nullptr);
+
+    // The largest side itself still draws, across and down.
+    for (const auto& size : {std::pair{16384, 2}, std::pair{2, 16384}}) {
+        View view(size.first, size.second);
+        ASSERT_NE(view.rc, nullptr) << size.first << " x " << size.second;
+        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(SwapBuffers(view.dc));
+        EXPECT_EQ(gl::CountPixels(view.panel.Surface(), OpaqueColor(0.2f, 0.4f, 0.6f)), 16384 * 2);
+    }
 }
 
 TEST(GlContext, StaleHandlesAreRefused) {

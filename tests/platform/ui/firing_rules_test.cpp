@@ -186,6 +186,14 @@ TEST(ComboBox, IndexOutsideTheItemsOrClearedItemsGiveNoChoice) {
     EXPECT_EQ(combo.ItemIndex(), 1) << "the chosen item keeps its choice when an earlier one goes";
     combo.Items().Delete(1);
     EXPECT_EQ(combo.ItemIndex(), -1) << "deleting the chosen item";
+    // An item inserted at or before the chosen one moves the choice along with it.
+    for (const IndexCase& c : {IndexCase{0, 2, "b"}, IndexCase{1, 2, "b"}, IndexCase{2, 1, "b"}}) {
+        combo.Items().Assign({"a", "b", "c"});
+        combo.SetItemIndex(1);
+        combo.Items().Insert(c.set, "x");
+        EXPECT_EQ(combo.ItemIndex(), c.expected) << "inserted at " << c.set;
+        EXPECT_EQ(combo.Text(), c.text) << "inserted at " << c.set;
+    }
     combo.SetItemIndex(0);
     combo.Items().Clear();
     EXPECT_EQ(combo.ItemIndex(), -1);
