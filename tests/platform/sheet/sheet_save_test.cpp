@@ -308,8 +308,20 @@ TEST_F(WorkbookSaves, TheNextSaveTidiesWhatAKilledSaveLeft) {
     fx::Write(whole, Parts());
     ::chmod(whole.c_str(), 0640);
     const fs::path recovered = folder / "cases (saved copy).xlsx";
+    std::vector<std::string> events;
+    sheet::SaveTestHooks hooks;
+    hooks.event = [&](sheet::SaveEvent event, const std::string& where) {
+        if (event == sheet::SaveEvent::Name) events.push_back("name " + fs::path(where).filename().string());
+        if (event == sheet::SaveEvent::FlushFolder) events.push_back("flush folder");
+    };
+    sheet::SetSaveTestHooks(hooks);
     EXPECT_EQ(SetAndSave(file, 10).Notice, "A save of \"" + file.string() + "\" that was cut off earlier left the "
                                            "workbook it was saving; it is kept in \"" + recovered.string() + "\".");
+    sheet::SetSaveTestHooks({});
+    // Its name is on the disk before the save goes on.
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 2),
+              (std::vector<std::string>{"name " + recovered.filename().string(), "flush folder"}));
     EXPECT_EQ(Read(file, 2, 1), Variant(10.0));
     EXPECT_EQ(Read(recovered, 2, 1), Variant(100.0));
     EXPECT_EQ(StatOf(recovered).st_mode & 0777, 0640u);
@@ -1312,11 +1324,21 @@ TEST_F(WorkbookSaves, TheLongestNamesAreSavedAndWhatASaveMakesBesideThemIsNamedT
         EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
         EXPECT_EQ(Names(folder.Path()), alone) << c.what;
 
-        // A killed save's named temporary file, left half-written, goes at the next save.
+        // A killed save's named temporary file, left half-written, goes at the next save;
+        // one of a workbook whose name differs only past the cut stays.
+        const bool ends_in_cjk = (static_cast<unsigned char>(c.stem.back()) & 0x80) != 0;
+        const fs::path sibling = folder / (ends_in_cjk ? c.stem.substr(0, c.stem.size() - 3) + "\xE6\xA1\x89.xlsx"
+                                                       : c.stem.substr(0, c.stem.size() - 1) + "Z.xlsx");
+        fx::SaveInPlace(sibling, large);
+        const fs::path siblings_leftover = KilledSavesLeftover(sibling).first;
         KillDuringSave(file, sheet::SaveStep::WriteTemporary, NamedTemporaries());
-        EXPECT_EQ(Names(folder.Path()).size(), 2u) << c.what;
+        EXPECT_EQ(Names(folder.Path()).size(), 4u) << c.what;
         EXPECT_EQ(SaveMessage(file, 6, 0), "saved") << c.what;
-        EXPECT_EQ(Names(folder.Path()), alone) << c.what;
+        std::vector<std::string> with_sibling = {file.filename(), sibling.filename(), siblings_leftover.filename()};
+        std::sort(with_sibling.begin(), with_sibling.end());
+        EXPECT_EQ(Names(folder.Path()), with_sibling) << c.what;
+        fs::remove(sibling);
+        fs::remove(siblings_leftover);
 
         // In place, with a second name.
         fs::create_hard_link(file, other);
