@@ -182,11 +182,69 @@ TEST(BusyClose, ACloseAskedForDuringTheCloseHandlersBoxRunsTheHandlerOnlyIfItKep
         EXPECT_EQ(app.headless.Boxes().size(), 1u) << "one removal, one box";
         EXPECT_EQ(Application->Terminated(), c.main_form);
         EXPECT_EQ(app.Alive(form), c.form_alive);
-        if (app.Alive(form)) EXPECT_FALSE(form->ClosePending());
+        if (app.Alive(form)) {
+            EXPECT_FALSE(form->ClosePending());
+        }
         if (c.main_form) {
             ui::UserClose(form);  // after the end, as a late Ctrl-C would
             EXPECT_EQ(closes, c.closes);
         }
+    }
+}
+
+// The display goes (a logout): the main form's close handler runs once more only where
+// no close has run it, also while a run keeps the form busy; one that is running (its
+// box is open) or that has ended the program is not run again, and what it throws goes
+// to the error box, not out of the end.
+TEST(BusyClose, TheCloseAtTheDisplaysEndRunsTheHandlerOnlyWhereNoCloseRanIt) {
+    enum class Before { Nothing, Busy, HandlersBox, ProgramEnded, HandlerThrows };
+    struct Case {
+        const char* what;
+        Before before;
+        std::vector<Box> boxes;
+    };
+    const Box removal_failed{ui::BoxKind::Message, "[Error] Check the connection(Port: 80,8080,8081)!"};
+    const Case cases[] = {
+        {"idle", Before::Nothing, {}},
+        {"a run waits for the service", Before::Busy, {}},
+        {"the close handler's box is open", Before::HandlersBox, {removal_failed}},
+        {"a close ended the program", Before::ProgramEnded, {}},
+        {"the close handler throws", Before::HandlerThrows, {{ui::BoxKind::Error, "removal failed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        TForm* form = app.main;
+        form->Show();
+        int closes = 0;
+        form->OnClose = [&](TObject*, TCloseAction& action) {
+            ++closes;
+            action = caFree;
+            if (c.before == Before::HandlersBox) ShowMessage(removal_failed.text);
+            if (c.before == Before::HandlerThrows) throw Exception("removal failed");
+        };
+        switch (c.before) {
+            case Before::Busy: {
+                const ui::BusyScope busy(*form);
+                EXPECT_NO_THROW(form->CloseAtExit());
+                break;
+            }
+            case Before::HandlersBox:
+                app.headless.SetWhileBoxOpen([&](const Box&) { form->CloseAtExit(); });
+                ui::UserClose(form);
+                break;
+            case Before::ProgramEnded:
+                ui::UserClose(form);
+                ASSERT_TRUE(Application->Terminated());
+                form->CloseAtExit();
+                break;
+            default: EXPECT_NO_THROW(form->CloseAtExit()); break;
+        }
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(app.headless.Boxes(), c.boxes);
+        form->CloseAtExit();
+        ui::UserClose(form);  // a late Ctrl-C
+        EXPECT_EQ(closes, 1) << "once, however often the end is asked for";
     }
 }
 

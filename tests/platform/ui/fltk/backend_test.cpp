@@ -1189,13 +1189,19 @@ TEST_F(Desktop, ControlsDeletedByAHandlerLeaveNoWidgetBehind) {
 }
 
 // The loop sleeps between events: it wakes for each tick of a timer that a click
-// started and, once none runs, for a call that a worker thread queues.
+// started, in time, and, once none runs, for a call that a worker thread queues. In
+// time: by a plain timeout of the toolkit, armed with the timer for three times its
+// interval and more, which a busy machine holds back as much.
 TEST_F(Desktop, TheSleepingLoopWakesForTimersAndForCallsFromWorkerThreads) {
     auto owner = std::make_shared<int>(0);
     std::thread worker;
     bool called = false;
+    bool peer_done = false;
+    bool ticks_before_peer = false;
+    const auto peer = [](void* done) { *static_cast<bool*>(done) = true; };
     form_->on_tick = [&] {
         if (form_->ticks < 3) return;
+        ticks_before_peer = !peer_done;
         form_->Timer1->SetEnabled(false);
         worker = std::thread([&, weak = std::weak_ptr<const void>(owner)] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1206,7 +1212,9 @@ TEST_F(Desktop, TheSleepingLoopWakesForTimersAndForCallsFromWorkerThreads) {
         });
     };
     form_->on_click = [&](TObject* sender) {
-        if (sender == form_->Button_Go) form_->Timer1->SetEnabled(true);
+        if (sender != form_->Button_Go) return;
+        form_->Timer1->SetEnabled(true);
+        Fl::add_timeout(form_->Timer1->Interval() * 3 / 1000.0 + 0.5, peer, &peer_done);
     };
     const auto run = [](void* call) { (*static_cast<std::function<void()>*>(call))(); };
     std::function<void()> click = [&] { Click(CX(form_->Button_Go), CY(form_->Button_Go)); };
@@ -1218,8 +1226,10 @@ TEST_F(Desktop, TheSleepingLoopWakesForTimersAndForCallsFromWorkerThreads) {
     backend_->RunLoop(*app_);
     const auto spent = Clock::now() - start;
     Fl::remove_timeout(run, &end);
+    Fl::remove_timeout(peer, &peer_done);
     if (worker.joinable()) worker.join();
     EXPECT_EQ(form_->ticks, 3);
+    EXPECT_TRUE(ticks_before_peer) << "the timer ticked late";
     EXPECT_TRUE(called);
     EXPECT_LT(spent, std::chrono::seconds(5)) << "the loop slept through the ticks or the queued call";
 }
