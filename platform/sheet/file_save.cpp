@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -125,6 +126,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 constexpr const char* kAclAttribute = "system.posix_acl_access";
+// Set on a workbook while it is written over: the name it was saved under and the
+// copy of the changes, "<name>\0<copy>", which the open of any of its names finds
+// should the save be cut off. Never carried to another file.
+constexpr const char* kKeptCopyAttribute = "user.zorv.kept-copy";
 
 bool AllDigits(const std::string& text, size_t at_most) {
     return !text.empty() && text.size() <= at_most && text.find_first_not_of("0123456789") == std::string::npos;
@@ -196,14 +201,15 @@ std::string RealTarget(const std::string& file_name) {
     return out;
 }
 
-// Writes the bytes from the start of the file (seek) or at its offset. The writes
-// that step names are seams for the tests: told when half is written, and the
-// in-place write can be made to fail there.
-bool WriteAll(int fd, const std::string& bytes, bool seek, std::optional<SaveStep> step = std::nullopt) {
+// Writes the bytes from the offset at (seek) or at the file's offset. The writes that
+// step names are seams for the tests: told when half is written, and the writes over
+// a file's own bytes can be made to fail there.
+bool WriteAll(int fd, const std::string& bytes, bool seek, std::optional<SaveStep> step = std::nullopt,
+              off_t at = 0) {
     const size_t half = bytes.size() / 2;
     for (size_t done = 0; done < bytes.size();) {
         const size_t chunk = done < half ? half - done : bytes.size() - done;
-        const ssize_t n = seek ? ::pwrite(fd, bytes.data() + done, chunk, static_cast<off_t>(done))
+        const ssize_t n = seek ? ::pwrite(fd, bytes.data() + done, chunk, at + static_cast<off_t>(done))
                                : ::write(fd, bytes.data() + done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -213,6 +219,7 @@ bool WriteAll(int fd, const std::string& bytes, bool seek, std::optional<SaveSte
         if (step && done == half) {
             if (test_hooks.half_written) test_hooks.half_written(*step);
             if (step == SaveStep::WriteInPlace && Fails(SaveStep::SecondHalf)) return false;
+            if (step == SaveStep::Mark && Fails(SaveStep::Mark)) return false;
         }
     }
     return true;
@@ -232,7 +239,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 bool IsCarried(const std::string& attribute) {
-    return attribute == kAclAttribute || attribute.rfind("user.", 0) == 0;
+    return attribute == kAclAttribute || (attribute.rfind("user.", 0) == 0 && attribute != kKeptCopyAttribute);
 }
 
 // An extended attribute's value; nothing when it is gone.
@@ -377,8 +384,9 @@ int Reserve(int fd, off_t size) {
 // place: one with several names (hard links), or one whose owner or folder does not
 // let us make its replacement. A failed reservation or write leaves the old bytes and
 // the old size; a SaveError that is not Intact() says the old bytes could not be
-// written back.
-FileState WriteInPlace(const std::string& file_name, const std::string& target, const std::string& bytes) {
+// written back. The copy (if any) is named on the file while it is written over.
+FileState WriteInPlace(const std::string& file_name, const std::string& target, const std::string& bytes,
+                       const std::string& copy) {
     std::string old;
     {
         const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
@@ -407,13 +415,26 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
             throw SaveError(file_name, std::strerror(code));
         }
     }
+    // A second name, in this folder or another, has no copy beside it; where the file
+    // system keeps no user attributes only the name saved finds one.
+    bool pointed = false;
+    if (!copy.empty()) {
+        std::error_code error;
+        const std::string pointer = std::filesystem::path(target).filename().string() + '\0' +
+                                    std::filesystem::absolute(copy, error).string();
+        pointed = !error && ::fsetxattr(fd, kKeptCopyAttribute, pointer.data(), pointer.size(), 0) == 0;
+        if (pointed) (void)::fsync(fd);  // on the disk before the first byte written over
+    } else {
+        (void)::fremovexattr(fd, kKeptCopyAttribute);  // one a save cut off earlier left
+    }
     Happened(SaveEvent::WriteOver, target);
     if (!WriteAll(fd, bytes, true, SaveStep::WriteInPlace) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
         !Flush(fd, target)) {
         const int code = errno;
-        const bool back =
-            WriteAll(fd, old, true) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+        const bool back = !Fails(SaveStep::Restore) && WriteAll(fd, old, true) &&
+                          ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
         const int restore_code = errno;
+        if (back && pointed) (void)::fremovexattr(fd, kKeptCopyAttribute);
         ::close(fd);
         if (back) throw SaveError(file_name, std::strerror(code));
         throw SaveError(file_name,
@@ -421,6 +442,7 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
                             std::strerror(restore_code) + ")",
                         false);
     }
+    if (pointed) (void)::fremovexattr(fd, kKeptCopyAttribute);
     struct stat written;
     const bool known = ::fstat(fd, &written) == 0;
     // The new bytes are on disk already; the file is no longer the old one.
@@ -575,6 +597,25 @@ std::string KeepTemporary(const std::string& temp, const std::filesystem::path& 
     return kept;
 }
 
+// Turns a complete file of the bytes into the marked copy (see MarkedCopy) by writing
+// only the end where the two differ, which a disk too full for a second copy still
+// takes. False, with the file as it was, where that fails.
+bool MarkInPlace(const std::string& file, const std::string& bytes, const std::string& marked) {
+    if (marked.size() <= bytes.size()) return false;
+    const size_t same =
+        static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), marked.begin()).first - bytes.begin());
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t at = static_cast<off_t>(same);
+    const bool done = WriteAll(fd, marked.substr(same), true, SaveStep::Mark, at) && Flush(fd, file);
+    if (!done) {
+        (void)WriteAll(fd, bytes.substr(same), true, std::nullopt, at);
+        (void)::ftruncate(fd, static_cast<off_t>(bytes.size()));
+    }
+    ::close(fd);
+    return done;
+}
+
 // What guards a save that writes over the workbook's own bytes.
 struct Guard {
     std::string file;     // a complete copy of the new workbook, empty when none
@@ -647,7 +688,8 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
                             (temp ? KeptIn(KeepTemporary(*temp, path, bytes)) : NotKept()));
         }
         if (temp && guard.file.empty()) {
-            guard.file = KeepTemporary(*temp, path, bytes);
+            const std::string marked = MarkedCopy(bytes, path.filename().string());
+            guard.file = KeepTemporary(*temp, path, MarkInPlace(*temp, bytes, marked) ? marked : bytes);
         } else if (temp) {
             ::unlink(temp->c_str());
         }
@@ -657,7 +699,7 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         }
         Placed placed{file_name, {}, {}, {}};
         try {
-            placed.state = WriteInPlace(file_name, target, bytes);
+            placed.state = WriteInPlace(file_name, target, bytes, guard.file);
         } catch (const SaveError& e) {
             throw Exception(e.Message() + (guard.file.empty() ? NotKept(e.Intact(), guard.why_not)
                                                               : KeptIn(guard.file, e.Intact())));
@@ -830,18 +872,25 @@ std::string WithKeptCopy(const std::string& file_name, const std::string& messag
     const fs::path folder = FolderOf(path);
     std::string newest;
     std::int64_t newest_ns = 0;
+    // A complete copy that a save of the workbook under that name kept.
+    const auto consider = [&](const fs::path& copy, const std::string& name) {
+        struct stat st;
+        if (::stat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !IsMarkedCopy(copy, name)) return;
+        const std::int64_t ns = StateOf(st).modified_ns;
+        if (newest.empty() || ns > newest_ns) {
+            newest = copy.string();
+            newest_ns = ns;
+        }
+    };
     std::error_code error;
     for (fs::directory_iterator it(folder, error), last; !error && it != last; it.increment(error)) {
         if (NumberOf(it->path().filename().string(), path, kCopyTag) == 0) continue;
-        struct stat st;
-        if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            !IsMarkedCopy(it->path(), path.filename().string()))
-            continue;
-        const std::int64_t ns = StateOf(st).modified_ns;
-        if (newest.empty() || ns > newest_ns) {
-            newest = (path.parent_path() / it->path().filename()).string();
-            newest_ns = ns;
-        }
+        consider(path.parent_path() / it->path().filename(), path.filename().string());
+    }
+    // Found under any name of the workbook, one saved under another name included.
+    if (const std::optional<std::string> pointer = AttributeOf(target, kKeptCopyAttribute)) {
+        const size_t end = pointer->find('\0');
+        if (end != std::string::npos) consider(pointer->substr(end + 1), pointer->substr(0, end));
     }
     if (newest.empty()) return message;
     return message + " A save of it may have been cut off while it wrote the workbook over; the workbook it was "

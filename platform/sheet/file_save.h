@@ -76,6 +76,8 @@ enum class SaveStep {
     WriteInPlace,     // the workbook opened to write its own bytes over
     Reserve,          // the space for a larger workbook taken before that
     SecondHalf,       // the second half of the bytes written over the workbook's own
+    Restore,          // the old bytes written back over the workbook after that failed
+    Mark,             // the end of a replacement written over to mark it as the copy
     CopyAttributes,   // the ACL and extended attributes onto the temporary file
     Flush,            // a new file's bytes flushed to the disk
 };

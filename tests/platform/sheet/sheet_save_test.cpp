@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <fstream>
 
 #include "platform/sheet/cell_text.h"
@@ -161,17 +162,20 @@ TEST_F(WorkbookSaves, AHardLinkedWorkbookKeepsAllItsNames) {
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
 }
 
+// Every bit of the mode stays, the set-id bits too, which a change of owner clears.
 TEST_F(WorkbookSaves, TheOwnerGroupAndModeStay) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
-    SetAndSave(file, 7);
-    const struct stat st = StatOf(file);
-    EXPECT_EQ(st.st_uid, kNobody);
-    EXPECT_EQ(st.st_gid, kNobody);
-    EXPECT_EQ(st.st_mode & 07777, 0604u);
-    EXPECT_EQ(Read(file, 2, 1), Variant(7.0));
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"});
+    for (const mode_t mode : {0604, 06775}) {
+        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        SetAndSave(file, mode);
+        const struct stat st = StatOf(file);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(Read(file, 2, 1), Variant(double(mode)));
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"});
+    }
 }
 
 TEST_F(WorkbookSaves, AWorkbookTheUserMayNotWriteIsRefused) {
@@ -304,8 +308,20 @@ TEST_F(WorkbookSaves, TheNextSaveTidiesWhatAKilledSaveLeft) {
     fx::Write(whole, Parts());
     ::chmod(whole.c_str(), 0640);
     const fs::path recovered = folder / "cases (saved copy).xlsx";
+    std::vector<std::string> events;
+    sheet::SaveTestHooks hooks;
+    hooks.event = [&](sheet::SaveEvent event, const std::string& where) {
+        if (event == sheet::SaveEvent::Name) events.push_back("name " + fs::path(where).filename().string());
+        if (event == sheet::SaveEvent::FlushFolder) events.push_back("flush folder");
+    };
+    sheet::SetSaveTestHooks(hooks);
     EXPECT_EQ(SetAndSave(file, 10).Notice, "A save of \"" + file.string() + "\" that was cut off earlier left the "
                                            "workbook it was saving; it is kept in \"" + recovered.string() + "\".");
+    sheet::SetSaveTestHooks({});
+    // Its name is on the disk before the save goes on.
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 2),
+              (std::vector<std::string>{"name " + recovered.filename().string(), "flush folder"}));
     EXPECT_EQ(Read(file, 2, 1), Variant(10.0));
     EXPECT_EQ(Read(recovered, 2, 1), Variant(100.0));
     EXPECT_EQ(StatOf(recovered).st_mode & 0777, 0640u);
@@ -738,6 +754,26 @@ std::string SaveMessage(const fs::path& file, double value, int grow) {
     return "saved";
 }
 
+// What opening the workbook says, or "opened".
+std::string OpenMessage(const fs::path& file) {
+    try {
+        Read(file, 2, 1);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "opened";
+}
+
+// What the open of a damaged workbook adds when a save of it kept its changes.
+std::string KeptSentence(const fs::path& copy) {
+    return " A save of it may have been cut off while it wrote the workbook over; the workbook it was saving is "
+           "kept in \"" + copy.string() + "\".";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // A file system without space reservation (NFS before 4.2, sshfs and other
 // user-space mounts) answers it with EOPNOTSUPP or ENOSYS: a workbook of some
 // pages with a second name, growing, is saved all the same.
@@ -937,6 +973,31 @@ TEST_F(WorkbookSaves, AFailedWriteThatGrewTheWorkbookLeavesItsOldSize) {
     EXPECT_EQ(ReadFile(other), before);
 }
 
+// A write over the workbook that fails, and whose old bytes cannot be written back
+// either, says that the workbook is damaged; the saved one is kept complete beside it,
+// and the open of the damaged workbook names it under each of its names, in its
+// folder or another.
+TEST_F(WorkbookSaves, AWorkbookWhoseOldBytesCannotBeWrittenBackNamesItsCopyUnderEveryName) {
+    fx::Write(file, LargeParts());
+    const fs::path other = folder / "other.xlsx";
+    fs::create_directory(folder / "elsewhere");
+    const fs::path elsewhere = folder / "elsewhere" / "third.xlsx";
+    fs::create_hard_link(file, other);
+    fs::create_hard_link(file, elsewhere);
+    sheet::SetSaveTestHooks(Failing(Failing({}, sheet::SaveStep::SecondHalf, EIO), sheet::SaveStep::Restore, EIO));
+    const fs::path copy = folder / "cases (saved copy).xlsx";
+    EXPECT_EQ(SaveMessage(file, 5, 300), "Cannot save the workbook \"" + file.string() + "\": Input/output error, "
+                                         "and its old bytes could not be written back (Input/output error). The "
+                                         "saved workbook is kept in \"" + copy.string() + "\".");
+    sheet::SetSaveTestHooks({});
+    EXPECT_EQ(Read(copy, 2, 1), Variant(5.0));
+    for (const fs::path& name : {file, other, elsewhere}) {
+        const std::string message = OpenMessage(name);
+        EXPECT_EQ(message.rfind("Cannot open the workbook \"" + name.string() + "\": ", 0), 0u) << message;
+        EXPECT_TRUE(EndsWith(message, KeptSentence(copy))) << message;
+    }
+}
+
 // What each road does to the disk, in order: a new file is flushed before it takes a
 // name, its folder after that and before the save goes on; the copy's folder before
 // the first byte of the workbook is written over.
@@ -992,11 +1053,18 @@ TEST_F(WorkbookSaves, WhereTheFolderTakesNoNewFileTheSaveSaysSo) {
     fx::Write(file, LargeParts());
     const fs::path other = folder / "other.xlsx";
     fs::create_hard_link(file, other);
+    // The name of an older copy, left on the workbook by a save cut off earlier, goes:
+    // this save has none.
+    const std::string left = std::string("cases.xlsx") + '\0' + (folder / "cases (saved copy).xlsx").string();
+    const bool pointed = ::setxattr(file.c_str(), "user.zorv.kept-copy", left.data(), left.size(), 0) == 0;
     sheet::SetSaveTestHooks(Failing({}, sheet::SaveStep::WriteTemporary, EACCES));
     EXPECT_EQ(SetAndSave(file, 5, 300).Notice,
               "The workbook \"" + file.string() + "\" is saved; it was written over in place with no copy of the "
               "changes beside it first, since its folder takes no new file (Permission denied).");
     EXPECT_EQ(Read(other, 2, 1), Variant(5.0));
+    if (pointed) {
+        EXPECT_LT(::getxattr(file.c_str(), "user.zorv.kept-copy", nullptr, 0), 0);
+    }
 
     const std::string before = ReadFile(file);
     sheet::SetSaveTestHooks(Failing(Failing({}, sheet::SaveStep::WriteTemporary, ENOSPC), sheet::SaveStep::SecondHalf,
@@ -1025,31 +1093,47 @@ TEST_F(WorkbookSaves, WhereTheFolderTakesNoNewFileTheSaveSaysSo) {
 TEST_F(WorkbookSaves, ASaveKilledWhileItWritesTheWorkbookOverLosesNothing) {
     const fs::path other = folder / "other.xlsx";
     const fs::path copy = folder / "cases (saved copy).xlsx";
-    for (const InPlaceRoad& road : InPlaceRoads()) {
+    std::vector<InPlaceRoad> roads = InPlaceRoads();
+    // The replacement, written before the rename is refused, is the copy where the
+    // disk takes no second one; marked as one, unless the disk takes no mark either.
+    const auto too_full = [rename = roads[1].hooks](bool mark_fails) {
+        sheet::SaveTestHooks hooks = rename;
+        hooks.failure = [rename = hooks.failure, made = std::make_shared<int>(0), mark_fails](sheet::SaveStep step) {
+            if (step == sheet::SaveStep::WriteTemporary && ++*made == 2) return ENOSPC;
+            if (step == sheet::SaveStep::Mark && mark_fails) return ENOSPC;
+            return rename(step);
+        };
+        return hooks;
+    };
+    roads.push_back({"a workbook that refuses a rename over it, on a disk too full for a second copy", false,
+                     too_full(false)});
+    for (const InPlaceRoad& road : roads) {
         fx::Write(file, LargeParts());
         if (road.second_name) fs::create_hard_link(file, other);
         KillDuringSave(file, sheet::SaveStep::WriteInPlace, road.hooks);
         ASSERT_TRUE(fs::exists(copy)) << road.what;
         EXPECT_EQ(Read(copy, 2, 1), Variant(9.0)) << road.what;
         EXPECT_EQ(Read(copy, 4, 301), Variant(301 * 7.25)) << road.what;
-        // Half of the new bytes over the old ones is no workbook.
-        std::string message = "opened";
-        try {
-            Read(file, 2, 1);
-        } catch (const Exception& e) {
-            message = e.Message();
+        // Half of the new bytes over the old ones is no workbook, under any name.
+        const std::string no_workbook = "it is no .xlsx workbook (the file is damaged, encrypted or of another format)";
+        EXPECT_EQ(OpenMessage(file), sheet::OpenFailure(file.string(), no_workbook) + KeptSentence(copy)) << road.what;
+        if (road.second_name) {
+            EXPECT_EQ(OpenMessage(other), sheet::OpenFailure(other.string(), no_workbook) + KeptSentence(copy))
+                << road.what;
         }
-        EXPECT_EQ(message, sheet::OpenFailure(file.string(), "it is no .xlsx workbook (the file is damaged, encrypted "
-                                                             "or of another format)") +
-                               " A save of it may have been cut off while it wrote the workbook over; the workbook it "
-                               "was saving is kept in \"" + copy.string() + "\".")
-            << road.what;
         std::vector<std::string> expected = {"cases (saved copy).xlsx", "cases.xlsx"};
         if (road.second_name) expected.push_back("other.xlsx");
         EXPECT_EQ(Names(folder.Path()), expected) << road.what;
         fs::remove(copy);
         if (road.second_name) fs::remove(other);
     }
+    // Where the mark cannot be written, the replacement guards the save as it was.
+    fx::Write(file, LargeParts());
+    KillDuringSave(file, sheet::SaveStep::WriteInPlace, too_full(true));
+    EXPECT_EQ(Read(copy, 2, 1), Variant(9.0));
+    EXPECT_EQ(Read(copy, 4, 301), Variant(301 * 7.25));
+    fs::remove(copy);
+
     // Killed while the copy is written (from the start on a second name).
     fx::Write(file, LargeParts());
     fs::create_hard_link(file, other);
@@ -1143,22 +1227,11 @@ fs::path CopyOfAFailedSave(const fs::path& workbook, const std::string& copy_nam
 // incomplete copy are not named.
 TEST_F(WorkbookSaves, ADamagedWorkbookNamesOnlyACopyThatASaveOfItKept) {
     const std::string whole = fx::Bytes(LargeParts());
-    const auto open_message = [&]() -> std::string {
-        try {
-            sheet::Application app;
-            app.Workbooks().Open(file.string()).Worksheets().Item(1);
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return "opened";
-    };
     const auto put = [&](const std::string& name, const std::string& bytes, std::int64_t seconds) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
         EXPECT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
     };
-    const std::string kept_sentence = " A save of it may have been cut off while it wrote the workbook over; the "
-                                      "workbook it was saving is kept in \"";
     fx::SaveInPlace(file, whole);
     CopyOfAFailedSave(file, "cases (saved copy).xlsx", 1700000000);
     const fs::path newest = CopyOfAFailedSave(file, "cases (saved copy 2).xlsx", 1700000100);
@@ -1193,17 +1266,15 @@ TEST_F(WorkbookSaves, ADamagedWorkbookNamesOnlyACopyThatASaveOfItKept) {
     };
     for (const auto& c : cases) {
         fx::SaveInPlace(file, c.bytes);
-        const std::string message = open_message();
+        const std::string message = OpenMessage(file);
         EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << c.what << ": " << message;
-        const std::string end = kept_sentence + newest.string() + "\".";
-        EXPECT_TRUE(message.size() > end.size() && message.compare(message.size() - end.size(), end.size(), end) == 0)
-            << c.what << ": " << message;
+        EXPECT_TRUE(EndsWith(message, KeptSentence(newest))) << c.what << ": " << message;
     }
     // Without the copies a save of it kept, nothing is named.
     fs::remove(folder / "cases (saved copy).xlsx");
     fs::remove(newest);
     fx::SaveInPlace(file, whole.substr(0, whole.size() / 2));
-    EXPECT_EQ(open_message(), cases[0].message_start);
+    EXPECT_EQ(OpenMessage(file), cases[0].message_start);
 }
 
 // Names up to the longest the folder takes (255 bytes): saved by rename and in
@@ -1253,11 +1324,21 @@ TEST_F(WorkbookSaves, TheLongestNamesAreSavedAndWhatASaveMakesBesideThemIsNamedT
         EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
         EXPECT_EQ(Names(folder.Path()), alone) << c.what;
 
-        // A killed save's named temporary file, left half-written, goes at the next save.
+        // A killed save's named temporary file, left half-written, goes at the next save;
+        // one of a workbook whose name differs only past the cut stays.
+        const bool ends_in_cjk = (static_cast<unsigned char>(c.stem.back()) & 0x80) != 0;
+        const fs::path sibling = folder / (ends_in_cjk ? c.stem.substr(0, c.stem.size() - 3) + "\xE6\xA1\x89.xlsx"
+                                                       : c.stem.substr(0, c.stem.size() - 1) + "Z.xlsx");
+        fx::SaveInPlace(sibling, large);
+        const fs::path siblings_leftover = KilledSavesLeftover(sibling).first;
         KillDuringSave(file, sheet::SaveStep::WriteTemporary, NamedTemporaries());
-        EXPECT_EQ(Names(folder.Path()).size(), 2u) << c.what;
+        EXPECT_EQ(Names(folder.Path()).size(), 4u) << c.what;
         EXPECT_EQ(SaveMessage(file, 6, 0), "saved") << c.what;
-        EXPECT_EQ(Names(folder.Path()), alone) << c.what;
+        std::vector<std::string> with_sibling = {file.filename(), sibling.filename(), siblings_leftover.filename()};
+        std::sort(with_sibling.begin(), with_sibling.end());
+        EXPECT_EQ(Names(folder.Path()), with_sibling) << c.what;
+        fs::remove(sibling);
+        fs::remove(siblings_leftover);
 
         // In place, with a second name.
         fs::create_hard_link(file, other);
@@ -1347,8 +1428,18 @@ std::optional<std::string> Attribute(const fs::path& file, const char* name) {
     return std::string(value, static_cast<size_t>(size));
 }
 
+std::vector<std::string> AttributeNames(const fs::path& file) {
+    char list[4096];
+    const ssize_t size = ::listxattr(file.c_str(), list, sizeof list);
+    std::vector<std::string> names;
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(names.back().size()) + 1) names.emplace_back(list + at);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The workbook's ACL (the user "nobody" may write it; the group may only read) and a
-// note of the user's own: a save keeps them, and the group gets no more rights.
+// note of the user's own: a save keeps them, and the group gets no more rights. The
+// name of a copy that a save cut off earlier left on the workbook goes.
 TEST_F(WorkbookSaves, TheAclAndTheUsersAttributesStay) {
     const std::string acl = Acl({{kOwner, 6, kNoId}, {kUser, 6, kNobody}, {kGroup, 4, kNoId}, {kMask, 6, kNoId},
                                  {kOther, 4, kNoId}});
@@ -1356,8 +1447,10 @@ TEST_F(WorkbookSaves, TheAclAndTheUsersAttributesStay) {
     const auto mark = [&] {
         fx::Write(file, Parts());
         ::chmod(file.c_str(), 0644);
+        const std::string left = std::string("cases.xlsx") + '\0' + (folder / "cases (saved copy).xlsx").string();
         return ::setxattr(file.c_str(), kAcl, acl.data(), acl.size(), 0) == 0 &&
-               ::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0) == 0;
+               ::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0) == 0 &&
+               ::setxattr(file.c_str(), "user.zorv.kept-copy", left.data(), left.size(), 0) == 0;
     };
     if (!mark()) GTEST_SKIP() << "the file system of " << folder.Path() << " keeps no ACL or user attributes";
     const mode_t mode = StatOf(file).st_mode & 07777;  // 0664: the group bits show the mask
@@ -1381,6 +1474,7 @@ TEST_F(WorkbookSaves, TheAclAndTheUsersAttributesStay) {
         EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
         EXPECT_EQ(Attribute(file, kAcl), acl) << c.what;
         EXPECT_EQ(Attribute(file, "user.note"), note) << c.what;
+        EXPECT_EQ(AttributeNames(file), (std::vector<std::string>{kAcl, "user.note"})) << c.what;
         EXPECT_EQ(StatOf(file).st_mode & 07777, mode) << c.what;
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"}) << c.what;
     }
