@@ -7,6 +7,7 @@
 #include "app/DOVEREFORM.h"
 #include "input/range_rules.h"
 #include "platform/os/date_time.h"
+#include "platform/os/end_signals.h"
 #include "platform/sheet/cell_text.h"
 #include "platform/text/code_page.h"
 #include "platform/text/number_text.h"
@@ -242,6 +243,8 @@ std::optional<std::string> BatchRowProblem(int row, const TBatchInput& height, c
 void DOVEREForm::Button1Click(TObject*) {
     if (!OpenDialog1->Execute()) return;
     const std::string file_name = OpenDialog1->FileName();
+    // No close runs before the last row and the save: a Ctrl-C meanwhile says so.
+    const os::EndSignalNotice notice("the workbook batch and its save");
     ShowMessage(file_name);
 
     TBatchAutomation& a = BatchAutomation;

@@ -19,7 +19,9 @@ def main():
     output_name, command = sys.argv[1], sys.argv[2:]
     pid, master = pty.fork()
     if pid == 0:
-        for s in (signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGPIPE):
+        # What a terminal's session starts with, also where this one was started under
+        # nohup or as a background job.
+        for s in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP, signal.SIGUSR1, signal.SIGUSR2, signal.SIGPIPE):
             signal.signal(s, signal.SIG_DFL)
         os.execvp(command[0], command)
     wake_read, wake_write = os.pipe()

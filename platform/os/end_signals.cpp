@@ -105,8 +105,11 @@ void EndAsSignalled() {
 }
 
 // A terminal never answers a write with SIGPIPE, which would end the window unclosed.
-EndSignalNotice::EndSignalNotice(const char* what)
-    : previous_(notice_what.exchange(isatty(STDERR_FILENO) ? what : nullptr)) {}
+// The outermost wait is the one said: a design inside the workbook batch does not end
+// the wait, the batch and its save do.
+EndSignalNotice::EndSignalNotice(const char* what) : previous_(notice_what.load()) {
+    if (!previous_ && isatty(STDERR_FILENO)) notice_what = what;
+}
 
 EndSignalNotice::~EndSignalNotice() { notice_what = previous_; }
 

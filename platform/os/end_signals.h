@@ -24,8 +24,9 @@ constexpr int kTwinMilliseconds = 1000;
 
 // While one lives (on the user-interface thread, around a wait that holds the loop),
 // a first Ctrl-C or SIGTERM also says on the terminal that the window closes only after
-// `what` and that a second one ends it at once. `what` lives as long as the program (a
-// literal). Says nothing where stderr is no terminal.
+// `what` and that a second one ends it at once; inside another, the outer one's `what`
+// is said. `what` lives as long as the program (a literal). Says nothing where stderr
+// is no terminal.
 class EndSignalNotice {
 public:
     explicit EndSignalNotice(const char* what);

@@ -3,6 +3,8 @@
 #include "platform/os/end_signals.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +103,68 @@ TEST_F(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
                 Held();
             },
             ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// What a first Ctrl-C says on the terminal, with these notices living, the first
+// named outermost. Runs in a child whose stderr is a terminal (a pty).
+std::string NoticeSaid(const std::vector<const char*>& living, const std::vector<const char*>& gone = {}) {
+    int master = -1, terminal = -1;
+    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return "no pty";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::alarm(10);
+        dup2(terminal, STDERR_FILENO);
+        os::CatchEndSignals();
+        // Notices that lived and went before the signal leave nothing behind.
+        for (const char* what : gone) {
+            const os::EndSignalNotice passed(what);
+        }
+        std::vector<std::unique_ptr<os::EndSignalNotice>> notices;
+        for (const char* what : living) notices.push_back(std::make_unique<os::EndSignalNotice>(what));
+        ::raise(SIGINT);
+        std::_Exit(os::EndSignal() == SIGINT ? 0 : 3);
+    }
+    close(terminal);
+    std::string said;
+    char buffer[256];
+    pollfd ready{master, POLLIN, 0};
+    while (poll(&ready, 1, 2000) == 1) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the child has gone
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+    // The terminal turns each line feed into CR LF.
+    std::erase(said, '\r');
+    return said;
+}
+
+TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
+    struct Case {
+        std::vector<const char*> living, gone;
+        std::string said;
+    };
+    const std::string prefix = std::string(program_invocation_short_name) + ": the window closes after ";
+    const std::string again = "; Ctrl-C again ends it at once.\n";
+    const Case cases[] = {
+        {{}, {}, ""},
+        {{"the design under way"}, {}, prefix + "the design under way" + again},
+        // A design inside the batch: the close waits for the batch and its save.
+        {{"the workbook batch and its save", "the design under way"}, {}, prefix + "the workbook batch and its save" + again},
+        // Between the batch's designs.
+        {{"the workbook batch and its save"}, {"the design under way"}, prefix + "the workbook batch and its save" + again},
+        // A batch that has ended leaves a later design its own notice.
+        {{"the design under way"}, {"the workbook batch and its save"}, prefix + "the design under way" + again},
+        {{}, {"the design under way"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(NoticeSaid(c.living, c.gone), c.said);
     }
 }
 
