@@ -117,10 +117,14 @@ TEST_F(Validation, TheFirstFailingRuleShowsItsPageAndMessageAndNothingRuns) {
         Forget();
 
         bool fresh = true;
+        int page_under_box = -2;
+        env.Headless().SetWhileBoxOpen([&](const Box&) { page_under_box = ShownPage(); });
         ui::Dispatch([&] { fresh = form->RunDesign(); });
+        env.Headless().SetWhileBoxOpen(nullptr);
         EXPECT_FALSE(fresh) << "the run says it read nothing";
         EXPECT_EQ(Boxes(), std::vector<Box>{NoticeBox(c.message)}) << "one message, no other box";
         EXPECT_EQ(ShownPage(), c.page);
+        EXPECT_EQ(page_under_box, c.page) << "the page is shown before its message";
         EXPECT_FALSE(form->InputsValid);
         EXPECT_EQ(RunCount(), 0);
         EXPECT_TRUE(design_run_tests::LampHidden(*form)) << "no verdict for inputs that were not designed";

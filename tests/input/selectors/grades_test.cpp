@@ -42,6 +42,17 @@ TEST_F(GradesTest, CoreGradeSelectorStaysDisabledWhileItsRunIsOnItsWay) {
     form->ComboBox_MatChange(form->ComboBox_Mat);
     EXPECT_EQ(enabled_during_run, std::vector<bool>{false});
     EXPECT_TRUE(form->ComboBox_Mat->Enabled()) << "enabled again after a failed run too";
+
+    // Disabled already while the class catalogues of the new grade download.
+    zorv_service::Fault fault;
+    fault.status = 500;
+    env.Service().FailMethod("Get_tcBc_Colls_for_Cross_Type", fault);
+    env.Service().FailMethod("Get_tcBc_Colls_for_Single_Plate_Type", fault);
+    enabled_during_run.clear();
+    form->ComboBox_Mat->SetItemIndex(4);
+    form->ComboBox_MatChange(form->ComboBox_Mat);
+    EXPECT_EQ(enabled_during_run, (std::vector<bool>{false, false, false})) << "both downloads, then the run";
+    EXPECT_TRUE(form->ComboBox_Mat->Enabled());
 }
 
 TEST_F(GradesTest, Sm570LocksTheCruciformCoreUntilAnotherGradeIsChosen) {

@@ -47,6 +47,23 @@ TEST_F(SwitchesTest, ConfigurationSwitchRunsOnceThenShowsTheBrbPageAndAllChecks)
     EXPECT_EQ(form->ComboBox_DCR_Output_Option->Text(), "all");
 }
 
+TEST_F(SwitchesTest, AChevronSwitchOffersTheBraceSidesOfTheChosenBrbView) {
+    struct Case {
+        int view;  // of the BRB grid, chosen while the bay is Diagonal
+        std::vector<std::string> sides;
+    };
+    for (const Case& c : {Case{0, {"Left", "Right"}}, Case{3, {"Left", "Mid.", "Right"}}, Case{1, {"Left", "Right"}}}) {
+        SCOPED_TRACE(c.view);
+        form->ComboBox_cfg->SetItemIndex(0);
+        form->ComboBox_cfgChange(form->ComboBox_cfg);
+        form->ComboBox_BRB_Output_Option->SetItemIndex(c.view);
+        form->ComboBox_cfg->SetItemIndex(1);
+        form->ComboBox_cfgChange(form->ComboBox_cfg);
+        EXPECT_EQ(form->RadioGroup_Part->Items().List(), c.sides);
+        EXPECT_EQ(form->RadioGroup_Part->ItemIndex(), 0);
+    }
+}
+
 TEST_F(SwitchesTest, ChevronSwitchWithStiffnessAdjustmentRunsTwiceAndLeavesItOff) {
     form->CheckBox_adjust_Keff->SetChecked(true);
     ASSERT_TRUE(form->CheckBox_adjust_Keff->Checked());

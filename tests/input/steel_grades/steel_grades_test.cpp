@@ -120,6 +120,7 @@ TEST_F(SteelGrades, EachGussetItemSelectsTheGradeItsLabelNames) {
         {1, "tonf-mm", "CNS/JIS/CSC SM570 series",
          {"CNS_SM570", 0.0428f, 0.0581f, 1.1f, 0.04281345f, 0.05810397f}},
         {2, "tonf-mm", "ASTM A572 GR50", {"ASTM_A572_Gr.50", 0.035f, 0.046f, 1.1f, 0.035168197f, 0.04587156f}},
+        {0, "kN-mm", "CNS/JIS SN490 series", {"CNS_SN490B", 0.32373f, 0.4905f, 1.2f, 0.325f, 0.49f}},
         {1, "kN-mm", "CNS/JIS/CSC SM570 series", {"CNS_SM570", 0.419868f, 0.569961f, 1.1f, 0.42f, 0.57f}},
         {2, "kN-mm", "ASTM A572 GR50", {"ASTM_A572_Gr.50", 0.34335f, 0.45126f, 1.1f, 0.345f, 0.45f}},
     };

@@ -58,10 +58,20 @@ TEST(CatalogueReader, ClassEntriesAreReadInOrderUpToTheFirstGap) {
          "{" + ClassEntry(1, "a", 20, 100) + R"(,"2":{"Class":"[CR] b","tc":20}})",
          {{"a", {20, 100}}},
          "Class catalogue entry 2: key \"Bc\" is missing or not a number"},
+        {"entries after a missing key are not read",
+         "{" + ClassEntry(1, "a", 20, 100) + R"(,"2":{"Class":"[CR] b","tc":20},)" + ClassEntry(3, "c", 30, 200) +
+             R"(,"4":{"Class":"[CR] d","Bc":200}})",
+         {{"a", {20, 100}}},
+         "Class catalogue entry 2: key \"Bc\" is missing or not a number"},
         {"a key of another kind counts as missing", R"({"1":{"Class":"[CR] b","tc":"20","Bc":100}})", {},
          "Class catalogue entry 1: key \"tc\" is missing or not a number"},
         {"a number beyond single precision ends it too",
          "{" + ClassEntry(1, "a", 20, 100) + R"(,"2":{"Class":"[CR] b","tc":20,"Bc":1e39}})",
+         {{"a", {20, 100}}},
+         "Class catalogue entry 2: key \"Bc\" holds a number out of range: 1e+39"},
+        {"entries after a number out of range are not read",
+         "{" + ClassEntry(1, "a", 20, 100) + R"(,"2":{"Class":"[CR] b","tc":20,"Bc":1e39},)" +
+             ClassEntry(3, "c", 30, 200) + R"(,"4":{"Class":"[CR] d","tc":-1e40,"Bc":200}})",
          {{"a", {20, 100}}},
          "Class catalogue entry 2: key \"Bc\" holds a number out of range: 1e+39"},
         {"the largest single-precision number fits", R"({"1":{"Class":"[CR] b","tc":-3.4e38,"Bc":3.4e38}})",
@@ -177,6 +187,14 @@ TEST_F(CatalogueDownloadTest, UniversalSectionsFillBothSelectorsAndAddToTheTable
     EXPECT_EQ(form->ComboBox_RightColumn->ItemIndex(), 0);
     EXPECT_EQ(form->UniversalColumnTable.at("C1"), (std::vector<float>{310, 305, 9.9f, 15.4f}));
     EXPECT_GT(form->UniversalColumnTable.size(), 1u) << "the start-up sections stay in the table";
+
+    // A name that the reply repeats keeps the numbers of both entries, the first ones first.
+    Answer("Get_Universal_Beams", R"({"1":{"SEC":"B1","D":"600","W":"228","tw":"11.1","tf":"17.3"},)"
+                                  R"("2":{"SEC":"B1","D":"700","W":"250","tw":"12.5","tf":"19.6"}})");
+    form->LoadUniversalBeams();
+    EXPECT_EQ(form->ComboBox_UpperBeam->Items().List(), (std::vector<std::string>{"B1", "B1"}));
+    EXPECT_EQ(form->ComboBox_LowerBeam->Items().List(), (std::vector<std::string>{"B1", "B1"}));
+    EXPECT_EQ(form->UniversalBeamTable.at("B1"), (std::vector<float>{600, 228, 11.1f, 17.3f, 700, 250, 12.5f, 19.6f}));
 }
 
 }  // namespace
