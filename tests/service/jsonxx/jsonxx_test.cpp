@@ -531,6 +531,12 @@ TEST(Nesting, DepthIsCappedWithoutExhaustingTheStack) {
     EXPECT_FALSE(Value::parse(deep, v));
     std::istringstream ok(nested(max, "[", "]", ""));
     EXPECT_TRUE(Value::parse(ok, v));
+    // A bare array counts its own level as the top-level object does.
+    Array a;
+    std::istringstream array_ok(nested(max, "[", "]", ""));
+    EXPECT_TRUE(Array::parse(array_ok, a));
+    std::istringstream array_deep(nested(max + 1, "[", "]", ""));
+    EXPECT_FALSE(Array::parse(array_deep, a));
 }
 
 std::string fixture_text(const std::filesystem::path& path) { return testing_support::ReadFile(path.string()); }
