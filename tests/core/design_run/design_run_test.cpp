@@ -369,6 +369,17 @@ TEST_F(DesignRun, AReportRunLightsNoBars) {
     }
 }
 
+TEST_F(DesignRun, TheDesignButtonGivesTheTimerPanelsTheirRunningColours) {
+    form->Panel_Timer_Small->SetColor(form->Panel_Ready_Color->Color());
+    form->Panel_Timer->SetColor(clCream);
+    form->Panel_Timer->SetParentBackground(true);
+    ui::UserClick(form->Button_Refresh);
+    EXPECT_EQ(LampOf(*form), kDone);
+    EXPECT_EQ(form->Panel_Timer_Small->Color(), TColor(4459989)) << "the run colour's holder";
+    EXPECT_EQ(form->Panel_Timer->Color(), TColor(255));
+    EXPECT_FALSE(form->Panel_Timer->ParentBackground()) << "red on its own background";
+}
+
 TEST_F(DesignRun, NoRunWhileTheWindowIsNotReady) {
     form->FormReady = false;
     form->Timer_Run_ZORV->SetEnabled(true);

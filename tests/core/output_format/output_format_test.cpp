@@ -34,6 +34,21 @@ TEST(FormatOutputNumber, GivesTheDisplayFormOfEachMagnitude) {
     for (const auto& c : cases) EXPECT_EQ(FormatOutputNumberWith(formats, c.value), c.text) << c.value;
 }
 
+TEST(FormatOutputNumber, EachRangeTakesItsOwnPicture) {
+    // The window's low and high pictures are the same; these differ, so that a
+    // value beyond one limit shows which picture it took.
+    text::ScopedDecimalSeparator dot('.');
+    TOutputFormats f = WindowFormats();
+    f.OutputLowPicture = "0.00E+00";
+    f.OutputHighPicture = "0.0E+000";
+    f.OutputPlainPicture = "0.00";
+    const Case cases[] = {
+        {0.004f, "4.00E-03"}, {-0.004f, "-4.00E-03"}, {2e10f, "2.0E+010"}, {-2e10f, "-2.0E+010"},
+        {12.5f, "12.5"},      {7.0f, "7"},            {0.25f, "0.25"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatOutputNumberWith(f, c.value), c.text) << c.value;
+}
+
 TEST(FormatOutputNumber, WritesTheUserSeparatorAndKeepsTheDecimalUnderAComma) {
     text::ScopedDecimalSeparator comma(',');
     const Case cases[] = {

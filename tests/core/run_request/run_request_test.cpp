@@ -3,6 +3,9 @@
 // and the precision of numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/run_request.h"
 #include "support/asymmetric_bay.h"
 #include "support/form_environment.h"
@@ -278,6 +281,62 @@ TEST_F(RunRequest, ClearDistancesGoThroughSinglePrecisionAndEditsGoOutAsTyped) {
     EXPECT_NE(frame.find("\"col_left_gap_for_L_brb\":75.3000030517578,"), std::string::npos) << frame;
     EXPECT_NE(frame.find("\"H_col\":4000.5,"), std::string::npos) << frame;
     EXPECT_EQ(form->FrameValues.col_left_gap_for_L_brb, 75.3f);
+}
+
+// "true", "false" or "" for a switch of one member of the request.
+std::string SwitchIn(const std::string& member, const std::string& key) {
+    const std::string head = "\"" + key + "\":";
+    const size_t at = member.find(head);
+    if (at == std::string::npos) return "";
+    const std::string rest = member.substr(at + head.size());
+    if (rest.rfind("true", 0) == 0) return "true";
+    if (rest.rfind("false", 0) == 0) return "false";
+    return "?";
+}
+
+TEST_F(RunRequest, EachCheckBoxSwitchesItsOwnKeysOnly) {
+    form->CtypeText = "Bolted";
+    form->ComboBox_Gusset_Thickness->SetItemIndex(4);  // a thickness: the build leaves the t_g box alone
+    struct Key {
+        const char* member;
+        const char* key;
+    };
+    const Key keys[] = {
+        {"FRAME", "Switch_of_Design_With_Frame_Action"},
+        {"FRAME", "Switch_of_Generalized_UFM"},
+        {"BRB", "Staggered"},
+        {"Gusset", "Stiffener"},
+        {"Adjust", "Switch_of_Auto_Adjust_The_L_w"},
+        {"Adjust", "Switch_of_Auto_Adjust_The_B_j_and_D_j_Using_Amp_Factor"},
+        {"Adjust", "Switch_of_Auto_Adjust_The_Upper_Right_Distance_to_Work_Point"},
+        {"Adjust", "Switch_of_Auto_Adjust_The_Lower_Left_Distance_to_Work_Point"},
+        {"Adjust", "Switch_of_Auto_Adjust_The_t_g"},
+        {"Adjust", "Switch_of_Auto_Adjust_The_K_eff"},
+    };
+    struct Case {
+        TCheckBox* box;
+        std::vector<int> on;  // indexes into keys
+    };
+    const Case cases[] = {
+        {form->CheckBox_Frame_Action, {0}}, {form->CheckBox_GUFM, {1}},        {form->CheckBox_Staggered, {2}},
+        {form->CheckBox_Stiffener, {3}},    {form->CheckBox_adjust_L_w, {4}},  {form->CheckBox_adjust_BjDj, {5}},
+        {form->CheckBox_adjust_Lbrb, {6, 7}}, {form->CheckBox_adjust_tg, {8}}, {form->CheckBox_adjust_Keff, {9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->Name());
+        for (const Case& other : cases) other.box->SetCheckedSilent(false);
+        c.box->SetCheckedSilent(true);
+        const std::string request = Build();
+        for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+            const bool on = std::find(c.on.begin(), c.on.end(), i) != c.on.end();
+            EXPECT_EQ(SwitchIn(MemberText(request, keys[i].member), keys[i].key), on ? "true" : "false")
+                << keys[i].key;
+        }
+        // The gusset plate sizes are always adjusted.
+        const std::string adjust = MemberText(request, "Adjust");
+        EXPECT_EQ(SwitchIn(adjust, "Switch_of_Auto_Adjust_The_Upper_Right_Gusset_Plate_Size"), "true");
+        EXPECT_EQ(SwitchIn(adjust, "Switch_of_Auto_Adjust_The_Lower_Left_Gusset_Plate_Size"), "true");
+    }
 }
 
 TEST_F(RunRequest, StiffnessAdjustmentSendsItsTargetsAndEachWayByItsOwnBox) {

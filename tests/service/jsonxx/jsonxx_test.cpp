@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoOpeningBrace", "x{}", false, "{}", "x{}"},
         ParseCase{"UnquotedKey", "{a:1}", false, "{}", "a:1}"},
         ParseCase{"MissingColon", R"({"a" 1})", false, "{}", "1}"},
+        ParseCase{"KeyWithoutColonBeforeBrace", R"({"a"})", false, "{}", "}"},
+        ParseCase{"LastKeyWithoutColon", R"({"a":1,"b"})", false, "{\"a\":1}", "}"},
         ParseCase{"EmptyKey", R"({"":1})", true, "{\"\":1}", ""},
         ParseCase{"KeysAreCaseSensitive", R"({"A":1,"a":2})", true, "{\"A\":1,\"a\":2}", ""},
         ParseCase{"LastDuplicateWins", R"({"a":1,"a":2})", true, "{\"a\":2}", ""},
@@ -261,6 +263,7 @@ struct Extraction {
     bool ok;
     double value;
     std::streamoff consumed;
+    bool at_end;  // the end-of-file state a successful read leaves
 };
 
 Extraction by_stream(const std::string& text) {
@@ -269,16 +272,18 @@ Extraction by_stream(const std::string& text) {
     double d = 0;
     in >> d;
     const bool ok = !in.fail();
+    const bool at_end = in.eof();
     in.clear();
-    return {ok, d, static_cast<std::streamoff>(in.tellg())};
+    return {ok, d, static_cast<std::streamoff>(in.tellg()), at_end};
 }
 
 Extraction by_reader(const std::string& text) {
     std::istringstream in(text);
     double d = 0;
     const bool ok = jsonxx::parse_number(in, d);
+    const bool at_end = in.eof();
     in.clear();
-    return {ok, d, static_cast<std::streamoff>(in.tellg())};
+    return {ok, d, static_cast<std::streamoff>(in.tellg()), at_end};
 }
 
 void expect_same_extraction(const std::string& text) {
@@ -288,6 +293,7 @@ void expect_same_extraction(const std::string& text) {
     EXPECT_EQ(got.consumed, want.consumed) << "[" << text << "]";
     if (want.ok && got.ok) {
         EXPECT_EQ(std::memcmp(&got.value, &want.value, sizeof(double)), 0) << "[" << text << "]";
+        EXPECT_EQ(got.at_end, want.at_end) << "[" << text << "]";
     }
 }
 
@@ -525,6 +531,12 @@ TEST(Nesting, DepthIsCappedWithoutExhaustingTheStack) {
     EXPECT_FALSE(Value::parse(deep, v));
     std::istringstream ok(nested(max, "[", "]", ""));
     EXPECT_TRUE(Value::parse(ok, v));
+    // A bare array counts its own level as the top-level object does.
+    Array a;
+    std::istringstream array_ok(nested(max, "[", "]", ""));
+    EXPECT_TRUE(Array::parse(array_ok, a));
+    std::istringstream array_deep(nested(max + 1, "[", "]", ""));
+    EXPECT_FALSE(Array::parse(array_deep, a));
 }
 
 std::string fixture_text(const std::filesystem::path& path) { return testing_support::ReadFile(path.string()); }
