@@ -143,6 +143,31 @@ std::vector<std::string> LabelLines(std::string_view text, bool word_wrap, int w
     return lines;
 }
 
+std::vector<std::string> BoxLines(std::string_view text, int width,
+                                  const std::function<int(std::string_view)>& text_width) {
+    std::vector<std::string> lines;
+    for (std::string line : LabelLines(text, true, width, text_width)) {
+        while (text_width(line) > width) {
+            // The longest start that fits, cut between UTF-8 letters, and at least one
+            // letter, so that every line moves on.
+            size_t fit = 0;
+            for (size_t at = 1; at <= line.size(); ++at) {
+                if (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) continue;
+                if (fit > 0 && text_width(std::string_view(line).substr(0, at)) > width) break;
+                fit = at;
+            }
+            if (fit >= line.size()) break;
+            // A path reads best cut after one of its slashes.
+            const size_t slash = line.find_last_of('/', fit - 1);
+            if (slash != std::string::npos && slash + 1 > fit / 2 && slash + 1 < fit) fit = slash + 1;
+            lines.push_back(line.substr(0, fit));
+            line.erase(0, fit);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 PixelImage ScalePixels(const PixelImage& image, int width, int height) {
     PixelImage out;
     if (image.Empty() || width <= 0 || height <= 0) return out;

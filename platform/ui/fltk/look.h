@@ -51,6 +51,12 @@ std::vector<TRect> RadioItemRects(int width, int height, int text_height, int co
 std::vector<std::string> LabelLines(std::string_view text, bool word_wrap, int width,
                                     const std::function<int(std::string_view)>& text_width);
 
+// The lines of a message box's text: wrapped as a label, and a word wider than the
+// width (a long path, say) broken too, after a slash where one is near the end, so that
+// nothing of the text is cut off.
+std::vector<std::string> BoxLines(std::string_view text, int width,
+                                  const std::function<int(std::string_view)>& text_width);
+
 // The picture resized to width x height by nearest pixel.
 PixelImage ScalePixels(const PixelImage& image, int width, int height);
 // True when every pixel is fully opaque.

@@ -67,7 +67,7 @@ Fl_Double_Window* MakeMessageBox(BoxKind kind, const std::string& text, const st
                                  Fl_Window* over) {
     Fl_Group::current(nullptr);
     fl_font(kFace, kSize);
-    const auto lines = LabelLines(text, true, kMaxTextWidth, TextWidth);
+    const auto lines = BoxLines(text, kMaxTextWidth, TextWidth);
     int text_width = 0;
     for (const auto& line : lines) text_width = std::max(text_width, TextWidth(line));
     const int text_height = fl_height() * std::max<int>(1, static_cast<int>(lines.size()));

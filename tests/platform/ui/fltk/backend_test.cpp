@@ -21,6 +21,7 @@
 
 #include "platform/os/main_thread_queue.h"
 #include "platform/ui/fltk/fltk_backend.h"
+#include "platform/ui/fltk/message_box.h"
 #include "platform/ui/fltk/views.h"
 #include "platform/ui/scoped_disable.h"
 #include "platform/ui/ui.h"
@@ -1127,6 +1128,24 @@ TEST_F(Desktop, ModalBoxKeepsTimersAndRepaintsGoing) {
     EXPECT_EQ(backend_->Boxes()[0].kind, ui::BoxKind::Message);
     EXPECT_EQ(backend_->Boxes()[0].text, "Select a thinner core plate! @home & away");
     EXPECT_EQ(backend_->OpenBox(), nullptr);
+}
+
+TEST_F(Desktop, ABoxShowsAPathLongerThanItsWidthWhole) {
+    // The same text with and without blanks inside the path: a box that cut the long
+    // word off would be lines lower than the one that wraps it.
+    std::string path = "/tmp/project";
+    for (int i = 0; i < 12; ++i) path += "/folder" + std::to_string(i) + "abcdefghij";
+    std::string spaced = path;
+    for (size_t at = 20; at < spaced.size(); at += 21) spaced.insert(at, " ");
+    const auto box_for = [&](const std::string& p) {
+        return std::unique_ptr<Fl_Double_Window>(ui::MakeMessageBox(
+            ui::BoxKind::Notice, "The results are saved in \"" + p + " (results).xlsx\".", "Zorv", nullptr));
+    };
+    const auto whole = box_for(path);
+    const auto wrapped = box_for(spaced);
+    EXPECT_GE(whole->h(), wrapped->h() - 20);
+    EXPECT_LE(whole->w(), wrapped->w() + 20);
+    EXPECT_GT(wrapped->h(), 150);
 }
 
 TEST_F(Desktop, ATimerThatOpensABoxEachTickStopsAtTheNestingLimit) {

@@ -106,6 +106,48 @@ TEST(LabelLines, LineFeedsAndWordWrap) {
     EXPECT_EQ(ui::LabelLines("", true, 50, width), (Lines{""}));
 }
 
+TEST(BoxLines, AMessageLosesNothingOfAWordWiderThanTheBox) {
+    // Ten pixels a byte: a CJK letter (three bytes) is thirty.
+    auto width = [](std::string_view s) { return static_cast<int>(s.size()) * 10; };
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        Lines lines;
+    };
+    const std::string cjk = "\xE8\xA8\xAD";  // one letter
+    const Case cases[] = {
+        {"words only wrap as a label", "Cannot save it now", 100, {"Cannot", "save it", "now"}},
+        {"a path cut after its last slash that fits",
+         "in \"/tmp/project/cases (results).xlsx\".",
+         160,
+         {"in", "\"/tmp/project/", "cases", "(results).xlsx\"."}},
+        {"no slash near the end: cut where the width ends", "x abcdefghijklmnopqrstuvwxyz y", 100,
+         {"x", "abcdefghij", "klmnopqrst", "uvwxyz", "y"}},
+        {"a slash near the start is no place to cut", "/abcdefghijkl", 100, {"/abcdefghi", "jkl"}},
+        {"letters of several bytes stay whole", cjk + cjk + cjk + cjk + cjk, 100, {cjk + cjk + cjk, cjk + cjk}},
+        {"a letter wider than the box still shows, alone", cjk + cjk, 20, {cjk, cjk}},
+        {"line feeds stay", "a\nbb", 100, {"a", "bb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines lines = ui::BoxLines(c.text, c.width, width);
+        EXPECT_EQ(lines, c.lines);
+    }
+    // A long path of a real message: every line within the box, no byte lost.
+    const std::string text = "The results are saved in \"/tmp/manual/" + std::string(60, 'a') + "... (results).xlsx\".";
+    std::string joined;
+    for (const std::string& line : ui::BoxLines(text, 200, width)) {
+        EXPECT_LE(width(line), 200) << line;
+        joined += line;
+    }
+    std::string without_blanks = text;
+    std::erase(without_blanks, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, without_blanks);
+}
+
 TEST(ScalePixels, NearestPixelAndOpacity) {
     ui::PixelImage two;
     two.width = 2;
