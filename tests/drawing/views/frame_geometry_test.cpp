@@ -248,6 +248,10 @@ TEST_F(Elevation, ABoltedJointShowsItsBoltsInTwoRowsAndItsOwnShapes) {
     EXPECT_TRUE(SamePoints(Points(items, yellow), bolts(120)));
     EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    // Each bolt is a dot three pixels across; the drawer leaves that size set.
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 3.0f);
 }
 
 // A Chevron bay whose two sides differ in every value the elevation copies.
