@@ -270,6 +270,10 @@ TEST_F(DetailRows, BoltsOfABoltedJointCountFromEachOuterEndAndMoveOutWhenStagger
         EXPECT_TRUE(SamePoints(rows->Vertices(items, FeedbackKind::Point, {1, 1, 0}), c.bolts));
         EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        // Each bolt is a dot three pixels across; the drawer leaves that size set.
+        GLfloat size = 0;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        EXPECT_EQ(size, 3.0f);
     }
     // A welded joint has none.
     form->CtypeText = "Welded";
