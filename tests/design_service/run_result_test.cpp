@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "design_service/brace_design.h"
+#include "design_service/design_request.h"
 #include "design_service/fixture_results.h"
+#include "design_service/result_writer.h"
 #include "design_service/run_support.h"
 
 namespace {
@@ -164,6 +167,35 @@ TEST(RunResultDesign, RealisticInputsFail) {
         ASSERT_FALSE(result.contains("Error")) << c.name << result.dump();
         EXPECT_GE(WorstRatio(result), 1.0) << c.name;
         EXPECT_EQ(result["Design_Status"], "NG") << c.name;
+    }
+}
+
+// The verdict is read from the largest ratio and the fit: a ratio of exactly 1 fails,
+// as the check tables have it, and so does a brace that does not fit.
+TEST(RunResultDesign, TheStatusIsOkOnlyBelowARatioOfOneAndWhenTheBraceFits) {
+    zorv_service::DesignRequest request;
+    std::string error;
+    ASSERT_TRUE(zorv_service::ReadDesignRequest(DefaultRequest().dump(), request, error)) << error;
+    const zorv_service::BayDesign designed = zorv_service::DesignBay(request);
+    const struct {
+        double worst;
+        bool fits;
+        const char* status;
+        const char* verdict;
+    } cases[] = {
+        {0.9999, true, "OK", "Result: every check passes"},
+        {1.0, true, "NG", "Result: some checks fail (NG)"},
+        {1.0001, true, "NG", "Result: some checks fail (NG)"},
+        {0.5, false, "NG", "Result: the brace does not fit (NG)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.worst << (c.fits ? "" : ", not fitting"));
+        zorv_service::BayDesign bay = designed;
+        bay.worst_ratio = c.worst;
+        bay.fits = c.fits;
+        const json result = json::parse(zorv_service::WriteResultJson(request, bay, {}, {}));
+        EXPECT_EQ(result["Design_Status"].get<std::string>(), c.status);
+        EXPECT_NE(zorv_service::WriteTextReport(request, bay).find(c.verdict), std::string::npos);
     }
 }
 
