@@ -53,6 +53,35 @@ protected:
     std::vector<Point> Points(const std::vector<gl::FeedbackItem>& items, Rgb colour) {
         return Probe().Vertices(items, FeedbackKind::Point, colour);
     }
+    // The area (mm^2) that the filled pieces of one colour cover, an overlap counted
+    // each time: a convex plate drawn with its corners in their order covers its
+    // outline once; with two corners swapped it folds over itself.
+    double FilledArea(const std::vector<gl::FeedbackItem>& items, const TGlColor& colour) const {
+        const FrameProbe probe = Probe();
+        double area = 0;
+        for (const gl::FeedbackItem& item : items) {
+            if (item.kind != FeedbackKind::Polygon || item.vertices.size() < 3 ||
+                !view_test::SameColour(item.vertices[0], RgbOf(colour)))
+                continue;
+            const Point a = probe.Mm(item.vertices[0]);
+            double twice = 0;
+            for (std::size_t i = 1; i + 1 < item.vertices.size(); ++i) {
+                const Point b = probe.Mm(item.vertices[i]), c = probe.Mm(item.vertices[i + 1]);
+                twice += (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            }
+            area += std::fabs(twice) / 2;
+        }
+        return area;
+    }
+    // The area (mm^2) inside an outline given corner by corner.
+    static double OutlineArea(const std::vector<Point>& corners) {
+        double twice = 0;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Point p = corners[i], q = corners[(i + 1) % corners.size()];
+            twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        return std::fabs(twice) / 2;
+    }
 
     // The corners of a box.
     static std::vector<Point> Box(float x0, float y0, float x1, float y1) {
@@ -300,12 +329,13 @@ TEST_F(ChevronElevation, TheRightSideIsTheLeftDrawingMirroredFromTheRightValues)
     // The middle plate is drawn once per side, the second time mirrored onto itself.
     const TBraceValues& b = form->BraceValues;
     const float mid = L / 2, hang = form->FrameValues.H_col - form->FrameValues.d_b_up / 2;
-    for (Point p : std::vector<Point>{{mid - b.Lh_mid / 2, hang},
-                                      {mid - b.Lh_mid / 2, hang - b.MIDDLE_GUSSET_y1},
-                                      {mid - b.MIDDLE_GUSSET_x2, hang - b.Lv_mid},
-                                      {mid + b.MIDDLE_GUSSET_x3, hang - b.Lv_mid},
-                                      {mid + b.MIDDLE_GUSSET_x4, hang - b.MIDDLE_GUSSET_y4},
-                                      {mid + b.MIDDLE_GUSSET_x4, hang}}) {
+    const std::vector<Point> middle = {{mid - b.Lh_mid / 2, hang},
+                                       {mid - b.Lh_mid / 2, hang - b.MIDDLE_GUSSET_y1},
+                                       {mid - b.MIDDLE_GUSSET_x2, hang - b.Lv_mid},
+                                       {mid + b.MIDDLE_GUSSET_x3, hang - b.Lv_mid},
+                                       {mid + b.MIDDLE_GUSSET_x4, hang - b.MIDDLE_GUSSET_y4},
+                                       {mid + b.MIDDLE_GUSSET_x4, hang}};
+    for (Point p : middle) {
         // A symmetric plate's mirror image falls on its own corners.
         for (Point q : {p, Mirrored(p, L)})
             if (std::none_of(corners.begin(), corners.end(), [&](Point c) {
@@ -314,6 +344,10 @@ TEST_F(ChevronElevation, TheRightSideIsTheLeftDrawingMirroredFromTheRightValues)
                 corners.push_back(q);
     }
     EXPECT_TRUE(SamePoints(Polygons(items, form->GlPalette.GussetColor), corners));
+    // Each plate covers its outline, the middle one twice.
+    const double plates = OutlineArea(plate(left, left["d_c_left"])) + OutlineArea(plate(right, right["d_c_right"])) +
+                          2 * OutlineArea(middle);
+    EXPECT_NEAR(FilledArea(items, form->GlPalette.GussetColor), plates, plates * 1e-4);
 
     // The braces: each core from its own side's stations and angle.
     form->ShowGusset = false;
