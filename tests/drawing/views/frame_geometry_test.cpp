@@ -53,34 +53,9 @@ protected:
     std::vector<Point> Points(const std::vector<gl::FeedbackItem>& items, Rgb colour) {
         return Probe().Vertices(items, FeedbackKind::Point, colour);
     }
-    // The area (mm^2) that the filled pieces of one colour cover, an overlap counted
-    // each time: a convex plate drawn with its corners in their order covers its
-    // outline once; with two corners swapped it folds over itself.
-    double FilledArea(const std::vector<gl::FeedbackItem>& items, const TGlColor& colour) const {
-        const FrameProbe probe = Probe();
-        double area = 0;
-        for (const gl::FeedbackItem& item : items) {
-            if (item.kind != FeedbackKind::Polygon || item.vertices.size() < 3 ||
-                !view_test::SameColour(item.vertices[0], RgbOf(colour)))
-                continue;
-            const Point a = probe.Mm(item.vertices[0]);
-            double twice = 0;
-            for (std::size_t i = 1; i + 1 < item.vertices.size(); ++i) {
-                const Point b = probe.Mm(item.vertices[i]), c = probe.Mm(item.vertices[i + 1]);
-                twice += (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-            }
-            area += std::fabs(twice) / 2;
-        }
-        return area;
-    }
     // The area (mm^2) inside an outline given corner by corner.
     static double OutlineArea(const std::vector<Point>& corners) {
-        double twice = 0;
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            const Point p = corners[i], q = corners[(i + 1) % corners.size()];
-            twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-        }
-        return std::fabs(twice) / 2;
+        return std::fabs(view_test::TwiceSignedArea(corners)) / 2;
     }
 
     // The corners of a box.
@@ -347,7 +322,7 @@ TEST_F(ChevronElevation, TheRightSideIsTheLeftDrawingMirroredFromTheRightValues)
     // Each plate covers its outline, the middle one twice.
     const double plates = OutlineArea(plate(left, left["d_c_left"])) + OutlineArea(plate(right, right["d_c_right"])) +
                           2 * OutlineArea(middle);
-    EXPECT_NEAR(FilledArea(items, form->GlPalette.GussetColor), plates, plates * 1e-4);
+    EXPECT_NEAR(view_test::FilledArea(Probe(), items, RgbOf(form->GlPalette.GussetColor)), plates, plates * 1e-4);
 
     // The braces: each core from its own side's stations and angle.
     form->ShowGusset = false;
