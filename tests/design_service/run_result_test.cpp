@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,32 @@ TEST(RunResultDesign, TheStatusIsOkOnlyBelowARatioOfOneAndWhenTheBraceFits) {
         const json result = json::parse(zorv_service::WriteResultJson(request, bay, {}, {}));
         EXPECT_EQ(result["Design_Status"].get<std::string>(), c.status);
         EXPECT_NE(zorv_service::WriteTextReport(request, bay).find(c.verdict), std::string::npos);
+    }
+}
+
+// The text report gives forces and stiffnesses in the request's units.
+TEST(RunResultDesign, TheTextReportNamesTheForceUnitOfTheRequest) {
+    // The unit after the number on the report's line that begins with label.
+    auto unit_of = [](const std::string& report, const std::string& label) -> std::string {
+        const std::size_t at = report.find("\n  " + label + ": ");
+        if (at == std::string::npos) return "no line " + label;
+        const std::size_t end = report.find('\n', at + 1);
+        const std::string line = report.substr(at + 1, end - at - 1);
+        return line.substr(line.rfind(' ') + 1);
+    };
+    for (const auto& [units, force, stiffness] :
+         {std::tuple{"tonf-mm", "tonf", "tonf/mm"}, std::tuple{"kN-mm", "kN", "kN/mm"}}) {
+        SCOPED_TRACE(units);
+        zorv_service::DesignRequest request;
+        std::string error;
+        ASSERT_TRUE(zorv_service::ReadDesignRequest(With(DefaultRequest(), "General_Information", "Units", units).dump(),
+                                                    request, error))
+            << error;
+        const std::string report = zorv_service::WriteTextReport(request, zorv_service::DesignBay(request));
+        EXPECT_EQ(unit_of(report, "Yield force P_y"), force);
+        EXPECT_EQ(unit_of(report, "Largest force P_max"), force);
+        EXPECT_EQ(unit_of(report, "Stiffness K_eff"), stiffness);
+        EXPECT_EQ(unit_of(report, "Core area A_c"), "mm^2");
     }
 }
 
