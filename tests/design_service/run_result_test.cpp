@@ -3,11 +3,15 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "design_service/brace_design.h"
+#include "design_service/design_request.h"
 #include "design_service/fixture_results.h"
+#include "design_service/result_writer.h"
 #include "design_service/run_support.h"
 
 namespace {
@@ -164,6 +168,61 @@ TEST(RunResultDesign, RealisticInputsFail) {
         ASSERT_FALSE(result.contains("Error")) << c.name << result.dump();
         EXPECT_GE(WorstRatio(result), 1.0) << c.name;
         EXPECT_EQ(result["Design_Status"], "NG") << c.name;
+    }
+}
+
+// The verdict is read from the largest ratio and the fit: a ratio of exactly 1 fails,
+// as the check tables have it, and so does a brace that does not fit.
+TEST(RunResultDesign, TheStatusIsOkOnlyBelowARatioOfOneAndWhenTheBraceFits) {
+    zorv_service::DesignRequest request;
+    std::string error;
+    ASSERT_TRUE(zorv_service::ReadDesignRequest(DefaultRequest().dump(), request, error)) << error;
+    const zorv_service::BayDesign designed = zorv_service::DesignBay(request);
+    const struct {
+        double worst;
+        bool fits;
+        const char* status;
+        const char* verdict;
+    } cases[] = {
+        {0.9999, true, "OK", "Result: every check passes"},
+        {1.0, true, "NG", "Result: some checks fail (NG)"},
+        {1.0001, true, "NG", "Result: some checks fail (NG)"},
+        {0.5, false, "NG", "Result: the brace does not fit (NG)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.worst << (c.fits ? "" : ", not fitting"));
+        zorv_service::BayDesign bay = designed;
+        bay.worst_ratio = c.worst;
+        bay.fits = c.fits;
+        const json result = json::parse(zorv_service::WriteResultJson(request, bay, {}, {}));
+        EXPECT_EQ(result["Design_Status"].get<std::string>(), c.status);
+        EXPECT_NE(zorv_service::WriteTextReport(request, bay).find(c.verdict), std::string::npos);
+    }
+}
+
+// The text report gives forces and stiffnesses in the request's units.
+TEST(RunResultDesign, TheTextReportNamesTheForceUnitOfTheRequest) {
+    // The unit after the number on the report's line that begins with label.
+    auto unit_of = [](const std::string& report, const std::string& label) -> std::string {
+        const std::size_t at = report.find("\n  " + label + ": ");
+        if (at == std::string::npos) return "no line " + label;
+        const std::size_t end = report.find('\n', at + 1);
+        const std::string line = report.substr(at + 1, end - at - 1);
+        return line.substr(line.rfind(' ') + 1);
+    };
+    for (const auto& [units, force, stiffness] :
+         {std::tuple{"tonf-mm", "tonf", "tonf/mm"}, std::tuple{"kN-mm", "kN", "kN/mm"}}) {
+        SCOPED_TRACE(units);
+        zorv_service::DesignRequest request;
+        std::string error;
+        ASSERT_TRUE(zorv_service::ReadDesignRequest(With(DefaultRequest(), "General_Information", "Units", units).dump(),
+                                                    request, error))
+            << error;
+        const std::string report = zorv_service::WriteTextReport(request, zorv_service::DesignBay(request));
+        EXPECT_EQ(unit_of(report, "Yield force P_y"), force);
+        EXPECT_EQ(unit_of(report, "Largest force P_max"), force);
+        EXPECT_EQ(unit_of(report, "Stiffness K_eff"), stiffness);
+        EXPECT_EQ(unit_of(report, "Core area A_c"), "mm^2");
     }
 }
 

@@ -101,6 +101,7 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
         std::vector<Point> fills;
         std::vector<Point> blanks;  // opaque background fills
         std::vector<Segment> lines;
+        double area;  // mm^2 that the fills in the piece's colour cover
         // A flat core that keeps the D_c of the fixture, deeper than its plate.
         bool deep_flat = false;
     };
@@ -108,33 +109,42 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
     const Case cases[] = {
         {"side L_x", &DOVEREForm::DrawSideLxSegments, "Cruciform", "Welded", p.LxColor,
          Joined({Corners(350, -100, 550, 100), Corners(1750, -100, 1950, 100)}), {},
-         Joined({Edges(350, 550, 100), Edges(350, 550, 10), Edges(1750, 1950, 100), Edges(1750, 1950, 10)})},
+         Joined({Edges(350, 550, 100), Edges(350, 550, 10), Edges(1750, 1950, 100), Edges(1750, 1950, 10)}),
+         2 * 200 * 200},
         {"side L_n", &DOVEREForm::DrawSideLnSegments, "Cruciform", "Welded", p.LnColor,
          Joined({Corners(300, -100, 350, 100), Corners(1950, -100, 2000, 100)}), {},
-         Joined({Edges(300, 350, 100), Edges(300, 350, 10), Edges(1950, 2000, 100), Edges(1950, 2000, 10)})},
+         Joined({Edges(300, 350, 100), Edges(300, 350, 10), Edges(1950, 2000, 100), Edges(1950, 2000, 10)}),
+         2 * 50 * 200},
         {"side joints, each closed at its outer end", &DOVEREForm::DrawSideJoint, "Cruciform", "Welded",
          p.JointColor, Joined({Corners(0, -100, 300, 100), Corners(2000, -100, 2300, 100)}), {},
          Joined({{Seg(0, -100, 0, 100)}, Edges(0, 300, 100), Edges(0, 300, 10), {Seg(2300, -100, 2300, 100)},
-                 Edges(2000, 2300, 100), Edges(2000, 2300, 10)})},
+                 Edges(2000, 2300, 100), Edges(2000, 2300, 10)}),
+         2 * 300 * 200},
         {"side core, cruciform: D_c deep with the plate inside", &DOVEREForm::DrawSideCore, "Cruciform", "Welded",
-         p.CoreColor, Corners(650, -60, 1650, 60), {}, Joined({Edges(650, 1650, 60), Outline(650, -10, 1650, 10)})},
+         p.CoreColor, Corners(650, -60, 1650, 60), {}, Joined({Edges(650, 1650, 60), Outline(650, -10, 1650, 10)}),
+         1000 * 120},
         {"side core, flat: the plate alone", &DOVEREForm::DrawSideCore, "Flat", "Welded", p.CoreColor,
-         Corners(650, -10, 1650, 10), {}, Outline(650, -10, 1650, 10)},
+         Corners(650, -10, 1650, 10), {}, Outline(650, -10, 1650, 10), 1000 * 20},
         {"side core, flat with a D_c deeper than the plate: still the plate alone", &DOVEREForm::DrawSideCore,
-         "Flat", "Welded", p.CoreColor, Corners(650, -10, 1650, 10), {}, Outline(650, -10, 1650, 10), true},
+         "Flat", "Welded", p.CoreColor, Corners(650, -10, 1650, 10), {}, Outline(650, -10, 1650, 10), 1000 * 20,
+         true},
         {"side transitions, cruciform", &DOVEREForm::DrawSideTransitions, "Cruciform", "Bolted", p.TransitionColor,
          Joined({Quad({550, -100}, {550, 100}, {650, 60}, {650, -60}),
                  Quad({1650, -60}, {1650, 60}, {1750, 100}, {1750, -100})}),
          {},
          Joined({{Seg(550, 100, 650, 60), Seg(550, -100, 650, -60)}, Outline(550, -10, 650, 10),
-                 {Seg(1750, 100, 1650, 60), Seg(1750, -100, 1650, -60)}, Outline(1650, -10, 1750, 10)})},
+                 {Seg(1750, 100, 1650, 60), Seg(1750, -100, 1650, -60)}, Outline(1650, -10, 1750, 10)}),
+         // Two trapezoids 100 long, 200 deep at the joint and 120 at the core.
+         2 * 100 * (200 + 120) / 2},
         {"side transitions, flat welded: tapers stop 30 short of the core", &DOVEREForm::DrawSideTransitions,
          "Flat", "Welded", p.TransitionColor,
          Joined({Corners(550, -10, 650, 10), {{550, 100}, {620, 10}, {550, -100}, {620, -10}},
                  Corners(1650, -10, 1750, 10), {{1750, 100}, {1680, 10}, {1750, -100}, {1680, -10}}}),
          {},
          Joined({{Seg(550, 100, 620, 10), Seg(550, -100, 620, -10)}, Outline(550, -10, 650, 10),
-                 {Seg(1750, 100, 1680, 10), Seg(1750, -100, 1680, -10)}, Outline(1650, -10, 1750, 10)})},
+                 {Seg(1750, 100, 1680, 10), Seg(1750, -100, 1680, -10)}, Outline(1650, -10, 1750, 10)}),
+         // Per transition the plate 100 x 20 and two tapers of 90 over 70.
+         2 * (100 * 20 + 2 * 90 * 70 / 2)},
         {"side transitions, flat bolted: q = 80 from each joint, drawn open", &DOVEREForm::DrawSideTransitions,
          "Flat", "Bolted", p.TransitionColor,
          Joined({Corners(550, -10, 650, 10), {{550, 100}, {630, 20}, {630, 10}, {550, -100}, {630, -20}, {630, -10}},
@@ -146,16 +156,21 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
                  Outline(550, -10, 650, 10),
                  {Seg(1750, 10, 1750, 100), Seg(1750, 100, 1670, 20), Seg(1670, 20, 1670, 10)},
                  {Seg(1750, -10, 1750, -100), Seg(1750, -100, 1670, -20), Seg(1670, -20, 1670, -10)},
-                 Outline(1650, -10, 1750, 10)})},
+                 Outline(1650, -10, 1750, 10)}),
+         // Per transition the plate 100 x 20 and two tapers 80 long, 90 deep at the
+         // joint and 10 at their end.
+         2 * (100 * 20 + 2 * 80 * (90 + 10) / 2)},
         {"plan L_x with both bands", &DOVEREForm::DrawPlanLxSegments, "Cruciform", "Welded", p.LxColor,
          Joined({Corners(350, -90, 550, 90), Corners(1750, -90, 1950, 90)}), {},
          Joined({Edges(350, 550, 90), bands_lx, Edges(1750, 1950, 90), Edges(1750, 1950, 12),
-                 Edges(1750, 1950, 32)})},
+                 Edges(1750, 1950, 32)}),
+         2 * 200 * 180},
         {"plan L_n with the slot's end blanked out", &DOVEREForm::DrawPlanLnSegments, "Cruciform", "Welded",
          p.LnColor, Joined({Corners(300, -90, 350, 90), Corners(1950, -90, 2000, 90)}),
          Joined({Corners(300, -12, 325, 12), Corners(1975, -12, 2000, 12)}),
          Joined({Edges(300, 350, 90), Edges(300, 350, 12), Edges(300, 350, 32), Edges(1950, 2000, 90),
-                 Edges(1950, 2000, 12), Edges(1950, 2000, 32)})},
+                 Edges(1950, 2000, 12), Edges(1950, 2000, 32)}),
+         2 * 50 * 180},
         {"plan joints: the slot open at the outer end and closed 25 into L_n", &DOVEREForm::DrawPlanJoint,
          "Cruciform", "Welded", p.JointColor, Joined({Corners(0, -90, 300, 90), Corners(2000, -90, 2300, 90)}),
          Joined({Corners(0, -12, 300, 12), Corners(2000, -12, 2300, 12)}),
@@ -164,7 +179,8 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
                  Edges(0, 300, 90), Edges(0, 300, 12), Edges(0, 300, 32),
                  {Seg(2300, -12, 2300, -90), Seg(2300, 12, 2300, 90), Seg(2300, -12, 1975, -12),
                   Seg(2300, 12, 1975, 12), Seg(1975, -12, 1975, 12)},
-                 Edges(2000, 2300, 90), Edges(2000, 2300, 12), Edges(2000, 2300, 32)})},
+                 Edges(2000, 2300, 90), Edges(2000, 2300, 12), Edges(2000, 2300, 32)}),
+         2 * 300 * 180},
         {"plan transitions, cruciform: bands over the whole length", &DOVEREForm::DrawPlanTransitions, "Cruciform",
          "Welded", p.TransitionColor,
          Joined({Quad({550, -90}, {550, 90}, {650, 50}, {650, -50}),
@@ -172,7 +188,8 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
          {},
          Joined({{Seg(550, 90, 650, 50), Seg(550, -90, 650, -50)}, Outline(550, -32, 650, -12),
                  Outline(550, 12, 650, 32), {Seg(1750, 90, 1650, 50), Seg(1750, -90, 1650, -50)},
-                 Outline(1650, -32, 1750, -12), Outline(1650, 12, 1750, 32)})},
+                 Outline(1650, -32, 1750, -12), Outline(1650, 12, 1750, 32)}),
+         2 * 100 * (180 + 100) / 2},
         {"plan transitions, flat: bands stop 30 short of the core", &DOVEREForm::DrawPlanTransitions, "Flat",
          "Welded", p.TransitionColor,
          Joined({Quad({550, -90}, {550, 90}, {650, 50}, {650, -50}),
@@ -180,12 +197,14 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
          {},
          Joined({{Seg(550, 90, 650, 50), Seg(550, -90, 650, -50)}, Outline(550, -32, 620, -12),
                  Outline(550, 12, 620, 32), {Seg(1750, 90, 1650, 50), Seg(1750, -90, 1650, -50)},
-                 Outline(1680, -32, 1750, -12), Outline(1680, 12, 1750, 32)})},
+                 Outline(1680, -32, 1750, -12), Outline(1680, 12, 1750, 32)}),
+         2 * 100 * (180 + 100) / 2},
         {"plan core, cruciform with both bands", &DOVEREForm::DrawPlanCore, "Cruciform", "Bolted", p.CoreColor,
          Corners(650, -50, 1650, 50), {},
-         Joined({Edges(650, 1650, 50), Outline(650, -32, 1650, -12), Outline(650, 12, 1650, 32)})},
+         Joined({Edges(650, 1650, 50), Outline(650, -32, 1650, -12), Outline(650, 12, 1650, 32)}),
+         1000 * 100},
         {"plan core, flat without bands", &DOVEREForm::DrawPlanCore, "Flat", "Welded", p.CoreColor,
-         Corners(650, -50, 1650, 50), {}, Edges(650, 1650, 50)},
+         Corners(650, -50, 1650, 50), {}, Edges(650, 1650, 50), 1000 * 100},
     };
     const TBraceValues brace = form->BraceValues;
     for (const Case& c : cases) {
@@ -199,6 +218,8 @@ TEST_F(DetailRows, EachSideAndPlanPieceFillsItsShapeAndDrawsItsLinesAtItsStation
         EXPECT_TRUE(SamePoints(rows->Vertices(items, FeedbackKind::Polygon, RgbOf(p.BackgroundColor)),
                                Distinct(c.blanks)));
         EXPECT_TRUE(SameSegments(rows->Segments(items, kWhite), c.lines));
+        // Each fill covers its outline once; corners out of order fold it over itself.
+        EXPECT_TRUE(view_test::CoverOnce(*rows, items, RgbOf(c.colour), c.area));
         // Blanking out is opaque; everything else is translucent.
         for (const gl::FeedbackItem& item : items)
             for (const gl::FeedbackVertex& v : item.vertices)
@@ -270,6 +291,10 @@ TEST_F(DetailRows, BoltsOfABoltedJointCountFromEachOuterEndAndMoveOutWhenStagger
         EXPECT_TRUE(SamePoints(rows->Vertices(items, FeedbackKind::Point, {1, 1, 0}), c.bolts));
         EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        // Each bolt is a dot three pixels across; the drawer leaves that size set.
+        GLfloat size = 0;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        EXPECT_EQ(size, 3.0f);
     }
     // A welded joint has none.
     form->CtypeText = "Welded";

@@ -53,6 +53,10 @@ protected:
     std::vector<Point> Points(const std::vector<gl::FeedbackItem>& items, Rgb colour) {
         return Probe().Vertices(items, FeedbackKind::Point, colour);
     }
+    // The area (mm^2) inside an outline given corner by corner.
+    static double OutlineArea(const std::vector<Point>& corners) {
+        return std::fabs(view_test::TwiceSignedArea(corners)) / 2;
+    }
 
     // The corners of a box.
     static std::vector<Point> Box(float x0, float y0, float x1, float y1) {
@@ -248,6 +252,10 @@ TEST_F(Elevation, ABoltedJointShowsItsBoltsInTwoRowsAndItsOwnShapes) {
     EXPECT_TRUE(SamePoints(Points(items, yellow), bolts(120)));
     EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    // Each bolt is a dot three pixels across; the drawer leaves that size set.
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 3.0f);
 }
 
 // A Chevron bay whose two sides differ in every value the elevation copies.
@@ -296,12 +304,13 @@ TEST_F(ChevronElevation, TheRightSideIsTheLeftDrawingMirroredFromTheRightValues)
     // The middle plate is drawn once per side, the second time mirrored onto itself.
     const TBraceValues& b = form->BraceValues;
     const float mid = L / 2, hang = form->FrameValues.H_col - form->FrameValues.d_b_up / 2;
-    for (Point p : std::vector<Point>{{mid - b.Lh_mid / 2, hang},
-                                      {mid - b.Lh_mid / 2, hang - b.MIDDLE_GUSSET_y1},
-                                      {mid - b.MIDDLE_GUSSET_x2, hang - b.Lv_mid},
-                                      {mid + b.MIDDLE_GUSSET_x3, hang - b.Lv_mid},
-                                      {mid + b.MIDDLE_GUSSET_x4, hang - b.MIDDLE_GUSSET_y4},
-                                      {mid + b.MIDDLE_GUSSET_x4, hang}}) {
+    const std::vector<Point> middle = {{mid - b.Lh_mid / 2, hang},
+                                       {mid - b.Lh_mid / 2, hang - b.MIDDLE_GUSSET_y1},
+                                       {mid - b.MIDDLE_GUSSET_x2, hang - b.Lv_mid},
+                                       {mid + b.MIDDLE_GUSSET_x3, hang - b.Lv_mid},
+                                       {mid + b.MIDDLE_GUSSET_x4, hang - b.MIDDLE_GUSSET_y4},
+                                       {mid + b.MIDDLE_GUSSET_x4, hang}};
+    for (Point p : middle) {
         // A symmetric plate's mirror image falls on its own corners.
         for (Point q : {p, Mirrored(p, L)})
             if (std::none_of(corners.begin(), corners.end(), [&](Point c) {
@@ -310,6 +319,10 @@ TEST_F(ChevronElevation, TheRightSideIsTheLeftDrawingMirroredFromTheRightValues)
                 corners.push_back(q);
     }
     EXPECT_TRUE(SamePoints(Polygons(items, form->GlPalette.GussetColor), corners));
+    // Each plate covers its outline, the middle one twice.
+    const double plates = OutlineArea(plate(left, left["d_c_left"])) + OutlineArea(plate(right, right["d_c_right"])) +
+                          2 * OutlineArea(middle);
+    EXPECT_NEAR(view_test::FilledArea(Probe(), items, RgbOf(form->GlPalette.GussetColor)), plates, plates * 1e-4);
 
     // The braces: each core from its own side's stations and angle.
     form->ShowGusset = false;

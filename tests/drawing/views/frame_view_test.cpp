@@ -132,6 +132,14 @@ TEST(Views, ADiagonalResultShowsTheMembersAndPlatesInTheirBlendedColours) {
     EXPECT_TRUE(ColourNear(probe.At(s.lower_beam.x, s.lower_beam.y), Over(p.LowerBeamColor, bg)));
     EXPECT_TRUE(ColourNear(probe.At(s.upper_beam.x, s.upper_beam.y), Over(p.UpperBeamColor, bg)));
     EXPECT_TRUE(ColourNear(probe.At(s.plate.x, s.plate.y), RgbOf(p.GussetColor)));
+    // Near each plate's free edge that runs parallel to its beam, short of the cut corner
+    // (x2 1085, L_v 872 for this bay's lower plate): a plate whose corners are taken out
+    // of order leaves these points bare.
+    const TBraceValues& b = form->BraceValues;
+    EXPECT_TRUE(ColourNear(probe.At(200 + 0.37f * b.Gusset_Plate_down_x2, 244 + 0.92f * b.down_L_v),
+                           RgbOf(p.GussetColor)));
+    EXPECT_TRUE(ColourNear(probe.At(5720 - 0.37f * b.Gusset_Plate_up_x2, 3500 - 0.92f * b.up_L_v),
+                           RgbOf(p.GussetColor)));
     EXPECT_TRUE(ColourNear(probe.At(s.core.x, s.core.y), Over(p.CasingColor, Over(p.CoreColor, bg))));
     // Beyond the left column's face, under the lower beam, and away from the bay, the
     // background stays.

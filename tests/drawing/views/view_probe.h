@@ -189,4 +189,79 @@ inline ::testing::AssertionResult SameSegments(std::vector<Segment> actual, cons
     return ::testing::AssertionFailure() << "missing:" << missing.str() << "; not expected:" << extra.str();
 }
 
+// The triangles (mm) of the filled primitives in one colour; a primitive of more than
+// three corners is split from its first one.
+template <class Probe>
+std::vector<std::vector<Point>> FilledTriangles(const Probe& probe, const std::vector<gl::FeedbackItem>& items,
+                                                Rgb colour) {
+    std::vector<std::vector<Point>> triangles;
+    for (const gl::FeedbackItem& item : items) {
+        if (item.kind != gl::FeedbackKind::Polygon || item.vertices.size() < 3 || !SameColour(item.vertices[0], colour))
+            continue;
+        for (std::size_t i = 1; i + 1 < item.vertices.size(); ++i)
+            triangles.push_back({probe.Mm(item.vertices[0]), probe.Mm(item.vertices[i]), probe.Mm(item.vertices[i + 1])});
+    }
+    return triangles;
+}
+
+// Twice the signed area of a polygon, positive counter-clockwise.
+inline double TwiceSignedArea(const std::vector<Point>& polygon) {
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return twice;
+}
+
+// The area the two triangles share: the first clipped by each side of the second.
+inline double SharedArea(std::vector<Point> a, std::vector<Point> b) {
+    if (TwiceSignedArea(b) < 0) std::swap(b[1], b[2]);
+    for (std::size_t i = 0; i < 3 && !a.empty(); ++i) {
+        const Point p = b[i], q = b[(i + 1) % 3];
+        auto side = [&](Point r) {
+            return (static_cast<double>(q.x) - p.x) * (static_cast<double>(r.y) - p.y) -
+                   (static_cast<double>(q.y) - p.y) * (static_cast<double>(r.x) - p.x);
+        };
+        std::vector<Point> kept;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const Point u = a[k], v = a[(k + 1) % a.size()];
+            const double su = side(u), sv = side(v);
+            if (su >= 0) kept.push_back(u);
+            if ((su >= 0) != (sv >= 0)) {
+                const double t = su / (su - sv);
+                kept.push_back({static_cast<float>(u.x + t * (v.x - u.x)), static_cast<float>(u.y + t * (v.y - u.y))});
+            }
+        }
+        a = std::move(kept);
+    }
+    return a.size() < 3 ? 0.0 : std::fabs(TwiceSignedArea(a)) / 2;
+}
+
+// The area (mm^2) of the filled primitives in one colour, an overlap counted each time.
+template <class Probe>
+double FilledArea(const Probe& probe, const std::vector<gl::FeedbackItem>& items, Rgb colour) {
+    double total = 0;
+    for (const std::vector<Point>& triangle : FilledTriangles(probe, items, colour))
+        total += std::fabs(TwiceSignedArea(triangle)) / 2;
+    return total;
+}
+
+// The filled primitives in one colour cover `area` mm^2 once: their triangles add up to
+// it and no two of them overlap. A convex piece drawn with two corners swapped folds
+// over itself, which one of the two shows even where the sum happens to agree.
+template <class Probe>
+::testing::AssertionResult CoverOnce(const Probe& probe, const std::vector<gl::FeedbackItem>& items, Rgb colour,
+                                     double area) {
+    const std::vector<std::vector<Point>> triangles = FilledTriangles(probe, items, colour);
+    const double total = FilledArea(probe, items, colour);
+    double shared = 0;
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        for (std::size_t k = i + 1; k < triangles.size(); ++k) shared += SharedArea(triangles[i], triangles[k]);
+    const double tolerance = area * 1e-3;
+    if (std::fabs(total - area) <= tolerance && shared <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the fills cover " << total << " mm^2, not " << area << ", and overlap by "
+                                         << shared << " mm^2";
+}
+
 }  // namespace view_test
