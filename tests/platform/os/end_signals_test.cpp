@@ -106,9 +106,10 @@ TEST_F(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     }
 }
 
-// What a first Ctrl-C says on the terminal, with these notices living, the first
-// named outermost. Runs in a child whose stderr is a terminal (a pty).
-std::string NoticeSaid(const std::vector<const char*>& living, const std::vector<const char*>& gone = {}) {
+// What a first end signal (Ctrl-C unless said) says on the terminal, with these notices
+// living, the first named outermost. Runs in a child whose stderr is a terminal (a pty).
+std::string NoticeSaid(const std::vector<const char*>& living, const std::vector<const char*>& gone = {},
+                       int signal_number = SIGINT) {
     int master = -1, terminal = -1;
     if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return "no pty";
     const pid_t child = fork();
@@ -123,8 +124,8 @@ std::string NoticeSaid(const std::vector<const char*>& living, const std::vector
         }
         std::vector<std::unique_ptr<os::EndSignalNotice>> notices;
         for (const char* what : living) notices.push_back(std::make_unique<os::EndSignalNotice>(what));
-        ::raise(SIGINT);
-        std::_Exit(os::EndSignal() == SIGINT ? 0 : 3);
+        ::raise(signal_number);
+        std::_Exit(os::EndSignal() == signal_number ? 0 : 3);
     }
     close(terminal);
     std::string said;
@@ -148,6 +149,7 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
     struct Case {
         std::vector<const char*> living, gone;
         std::string said;
+        int signal_number = SIGINT;
     };
     const std::string prefix = std::string(program_invocation_short_name) + ": the window closes after ";
     const std::string again = "; Ctrl-C again ends it at once.\n";
@@ -161,10 +163,13 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         // A batch that has ended leaves a later design its own notice.
         {{"the design under way"}, {"the workbook batch and its save"}, prefix + "the design under way" + again},
         {{}, {"the design under way"}, ""},
+        // A TERM names its own second; a hang-up has no terminal left to read it.
+        {{"the design under way"}, {}, prefix + "the design under way; a second SIGTERM ends it at once.\n", SIGTERM},
+        {{"the design under way"}, {}, "", SIGHUP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
-        EXPECT_EQ(NoticeSaid(c.living, c.gone), c.said);
+        EXPECT_EQ(NoticeSaid(c.living, c.gone, c.signal_number), c.said);
     }
 }
 
