@@ -283,6 +283,11 @@ TEST_F(EditingCycle, EnterShowsTheFailingRuleAndLeavesTheEditAsItWas) {
          NoticeBox("db,down is allowable between 0mm and 1500mm.")},
         {"clear distance", {{form->LabeledEdit_Lower_CD, "351"}}, form->LabeledEdit_Lower_CD,
          NoticeBox("The clear distance is allowable between 50mm and 350mm.")},
+        // Each side tests its own distance, while the other side's is in range.
+        {"left clear distance", {{form->LabeledEdit_Left_CD, "74"}}, form->LabeledEdit_Left_CD,
+         NoticeBox("The clear distance is allowable between 75mm and 375mm.")},
+        {"right clear distance", {{form->LabeledEdit_Right_CD, "376"}}, form->LabeledEdit_Right_CD,
+         NoticeBox("The clear distance is allowable between 75mm and 375mm.")},
         {"increment", {{form->LabeledEdit_Lbrb_revised_increment, "0"}}, form->LabeledEdit_Lbrb_revised_increment,
          NoticeBox("The imcremental length is allowable between 1mm and 200mm.")},
         {"min. alpha L", {{form->Edit_LcToLwp, "0.1998"}}, form->Edit_LcToLwp,
