@@ -318,6 +318,31 @@ TEST_F(RunResult, AChevronRunFillsTheSidesAndLeavesTheRightBraceInTheMembers) {
     EXPECT_EQ(form->SideValues, sides);
 }
 
+// The bolt data a bolted request sends stay in the members beside the bolt layout
+// that its result brings; a welded result after it has no bolts and keeps them all.
+TEST_F(RunResult, ABoltedResultKeepsTheBoltDataThatWentOutAndAWeldedOneKeepsEverything) {
+    form->CtypeText = "Bolted";
+    ASSERT_TRUE(form->RunDesign());
+    const jsonxx::Object& r = form->ResultObject;
+    const TBoltedValues bolts = form->BoltedValues;
+    // As the bolt edits read: tc 20, Bc 190, tj 12, g 80, d 22, dh 24.
+    EXPECT_EQ(bolts.tc, 20.0f);
+    EXPECT_EQ(bolts.Bc, 190.0f);
+    EXPECT_EQ(bolts.tj, 12.0f);
+    EXPECT_EQ(bolts.g, 80.0f);
+    EXPECT_EQ(bolts.d, 22.0f);
+    EXPECT_EQ(bolts.dh, 24.0f);
+    for (const char* key : {"Bolted_et", "Bolted_el", "Bolted_s", "Bolted_n", "Bolted_Lbs", "Bolted_Wbs"})
+        EXPECT_EQ(form->BoltedValues.*TBoltedValues::Member(key), Narrow(r, key)) << key;
+
+    form->CtypeText = "Welded";
+    ASSERT_TRUE(form->RunDesign());
+    ASSERT_FALSE(form->ResultObject.has<double>("Bolted_Lbs"));
+    for (const char* key : {"Bolted_BRB_tc", "Bolted_BRB_Bc", "Bolted_BRB_tj", "Bolted_BRB_g", "Bolted_BRB_d",
+                            "Bolted_BRB_dh", "Bolted_et", "Bolted_n", "Bolted_Lbs", "Bolted_Wbs"})
+        EXPECT_EQ(form->BoltedValues.*TBoltedValues::Member(key), bolts.*TBoltedValues::Member(key)) << key;
+}
+
 TEST_F(RunResult, ASecondResultReplacesTheFirstCompletely) {
     UseChevron();
     ASSERT_TRUE(form->RunDesign());

@@ -148,8 +148,9 @@ TEST_F(SteelGrades, NoSelectionIsAClearError) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "No core steel grade is selected.");
     }
-    EXPECT_THROW(GussetGradeRowOf(kGussetGradeCount), Exception);
-    EXPECT_THROW(CoreGradeRowOf(-1), Exception);
+    // Just outside either end of each list.
+    for (int item : {-1, kGussetGradeCount}) EXPECT_THROW(GussetGradeRowOf(item), Exception) << item;
+    for (int item : {-1, kCoreGradeCount}) EXPECT_THROW(CoreGradeRowOf(item), Exception) << item;
 }
 
 TEST(SteelGradeCodes, TheServiceHasAClassCatalogueForEveryCoreCode) {

@@ -249,6 +249,8 @@ TEST(Helpers, ParseStringAndLiterals) {
     std::string s = "old";
     ASSERT_TRUE(jsonxx::parse_string(in, s));
     EXPECT_EQ(s, "a\tb");
+    EXPECT_FALSE(jsonxx::parse_string(in, s));
+    EXPECT_EQ(s, "a\tb") << "no opening quote: the target stays as it was";
     bool b = false;
     ASSERT_TRUE(jsonxx::parse_bool(in, b));
     EXPECT_TRUE(b);
