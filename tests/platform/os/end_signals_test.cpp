@@ -107,11 +107,19 @@ TEST_F(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
 }
 
 // What a first end signal (Ctrl-C unless said) says on the terminal, with these notices
-// living, the first named outermost. Runs in a child whose stderr is a terminal (a pty).
+// living, the first named outermost. Runs in a child whose stderr is a terminal (a pty),
+// or else a pipe whose reader has gone, as "| tee" after the Ctrl-C that ended tee too.
 std::string NoticeSaid(const std::vector<const char*>& living, const std::vector<const char*>& gone = {},
-                       int signal_number = SIGINT) {
+                       int signal_number = SIGINT, bool terminal_stderr = true) {
     int master = -1, terminal = -1;
-    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return "no pty";
+    if (terminal_stderr) {
+        if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return "no pty";
+    } else {
+        int ends[2];
+        if (pipe(ends) != 0) return "no pipe";
+        close(ends[0]);
+        terminal = ends[1];
+    }
     const pid_t child = fork();
     if (child < 0) return "no fork";
     if (child == 0) {
@@ -131,14 +139,15 @@ std::string NoticeSaid(const std::vector<const char*>& living, const std::vector
     std::string said;
     char buffer[256];
     pollfd ready{master, POLLIN, 0};
-    while (poll(&ready, 1, 2000) == 1) {
+    while (master >= 0 && poll(&ready, 1, 2000) == 1) {
         const ssize_t n = read(master, buffer, sizeof buffer);
         if (n <= 0) break;  // EIO once the child has gone
         said.append(buffer, static_cast<std::size_t>(n));
     }
     int status = 0;
     waitpid(child, &status, 0);
-    close(master);
+    if (master >= 0) close(master);
+    if (WIFSIGNALED(status)) return "the child ended by signal " + std::to_string(WTERMSIG(status));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
     // The terminal turns each line feed into CR LF.
     std::erase(said, '\r');
@@ -150,6 +159,7 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         std::vector<const char*> living, gone;
         std::string said;
         int signal_number = SIGINT;
+        bool terminal_stderr = true;
     };
     const std::string prefix = std::string(program_invocation_short_name) + ": the window closes after ";
     const std::string again = "; Ctrl-C again ends it at once.\n";
@@ -166,10 +176,13 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         // A TERM names its own second; a hang-up has no terminal left to read it.
         {{"the design under way"}, {}, prefix + "the design under way; a second SIGTERM ends it at once.\n", SIGTERM},
         {{"the design under way"}, {}, "", SIGHUP},
+        // No terminal: nothing is said, and so no write can end the window by SIGPIPE.
+        {{"the design under way"}, {}, "", SIGINT, false},
+        {{"the design under way"}, {}, "", SIGTERM, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
-        EXPECT_EQ(NoticeSaid(c.living, c.gone, c.signal_number), c.said);
+        EXPECT_EQ(NoticeSaid(c.living, c.gone, c.signal_number, c.terminal_stderr), c.said);
     }
 }
 
