@@ -558,8 +558,9 @@ TEST_F(WorkbookBatch, AWorkbookTheUserMayNotWriteIsRefusedBeforeAnyRow) {
 }
 
 // A workbook whose save could not name the files it puts beside it (a folder path
-// near the longest the system takes, an extension that leaves no room for a tag)
-// is refused before any row, with the reason.
+// near the longest the system takes, a link there to a workbook in a short folder,
+// whose results would go beside the link, an extension that leaves no room for a
+// tag) is refused before any row, with the reason.
 TEST_F(WorkbookBatch, AWorkbookWhoseSaveCouldNameNothingBesideItIsRefusedBeforeAnyRow) {
     namespace fs = std::filesystem;
     const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500");
@@ -568,8 +569,9 @@ TEST_F(WorkbookBatch, AWorkbookWhoseSaveCouldNameNothingBesideItIsRefusedBeforeA
     while (deep.string().size() + 1 + 200 + 1 + 10 < 4070) deep /= std::string(200, 'd');
     deep /= std::string(4070 - deep.string().size() - 1 - 1 - 10, 'e');
     fs::create_directories(deep);
-    const fs::path paths[] = {deep / "cases.xlsx", folder / ("cases." + std::string(245, 'x'))};
+    const fs::path paths[] = {deep / "cases.xlsx", deep / "link.xlsx", folder / ("cases." + std::string(245, 'x'))};
     ASSERT_EQ(paths[0].string().size(), 4070u);
+    fs::create_symlink(file, paths[1]);
     for (const fs::path& path : paths) {
         parts = fx::Workbook(fx::SheetXml(rows), fx::SharedStrings({}));
         fx::SaveInPlace(path, fx::Bytes(parts));
