@@ -162,18 +162,28 @@ TEST_F(WorkbookSaves, AHardLinkedWorkbookKeepsAllItsNames) {
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
 }
 
-// Every bit of the mode stays, the set-id bits too, which a change of owner clears.
+// Every bit of the mode stays, the set-id bits too, which a change of owner clears;
+// a file of the saver's own keeps a group other than the saver's.
 TEST_F(WorkbookSaves, TheOwnerGroupAndModeStay) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    for (const mode_t mode : {0604, 06775}) {
-        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        SetAndSave(file, mode);
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {
+        {kNobody, kNobody, 0604},
+        {kNobody, kNobody, 06775},
+        {0, kNobody, 0640},  // root's own, of the group "nogroup"
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        SetAndSave(file, c.mode);
         const struct stat st = StatOf(file);
-        EXPECT_EQ(st.st_uid, kNobody);
-        EXPECT_EQ(st.st_gid, kNobody);
-        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
-        EXPECT_EQ(Read(file, 2, 1), Variant(double(mode)));
+        EXPECT_EQ(st.st_uid, c.owner) << std::oct << c.mode;
+        EXPECT_EQ(st.st_gid, c.group) << std::oct << c.mode;
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+        EXPECT_EQ(Read(file, 2, 1), Variant(double(c.mode)));
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"});
     }
 }
