@@ -1511,12 +1511,20 @@ TEST_F(WorkbookSaves, TheKeptCopyIsOpenToNobodyWhomTheWorkbookIsNot) {
         uid_t owner;
         bool with_acl;
         bool like_the_workbook;
+        bool folder_acl;  // the folder's default ACL lets another colleague write new files
     } cases[] = {
-        {"root, a colleague's workbook with an ACL", 0, 0, kColleague, true, true},
-        {"the user its ACL names, a colleague's workbook", kNobody, kNobody, kColleague, true, false},
-        {"the user, its own workbook of the team", kNobody, kTeam, kNobody, false, true},
+        {"root, a colleague's workbook with an ACL", 0, 0, kColleague, true, true, false},
+        {"the user its ACL names, a colleague's workbook", kNobody, kNobody, kColleague, true, false, false},
+        {"the same in a folder whose default ACL opens new files to another", kNobody, kNobody, kColleague, true,
+         false, true},
+        {"the user, its own workbook of the team", kNobody, kTeam, kNobody, false, true, false},
     };
+    const std::string folder_default = Acl({{kOwner, 7, kNoId}, {kUser, 7, 4444}, {kGroup, 7, kNoId},
+                                            {kMask, 7, kNoId}, {kOther, 5, kNoId}});
     for (const auto& c : cases) {
+        if (c.folder_acl && ::setxattr(folder.Path().c_str(), "system.posix_acl_default", folder_default.data(),
+                                       folder_default.size(), 0) != 0)
+            GTEST_SKIP() << "the file system of " << folder.Path() << " keeps no ACL";
         fx::Write(file, LargeParts());
         ASSERT_EQ(::chown(file.c_str(), c.owner, kTeam), 0);
         ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
@@ -1549,6 +1557,7 @@ TEST_F(WorkbookSaves, TheKeptCopyIsOpenToNobodyWhomTheWorkbookIsNot) {
         EXPECT_EQ(Read(copy, 2, 1), Variant(5.0)) << c.what;
         fs::remove(copy);
         fs::remove(other);
+        if (c.folder_acl) ::removexattr(folder.Path().c_str(), "system.posix_acl_default");
     }
 }
 
