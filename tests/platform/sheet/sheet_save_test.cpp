@@ -1027,18 +1027,29 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
             case sheet::SaveEvent::WriteOver: events.push_back("write over " + name); break;
         }
     };
+    // A replacement that cannot take the workbook's place, on a disk too full for a
+    // second copy: marked, it becomes the copy.
+    const auto too_full = [made = std::make_shared<int>(0)](sheet::SaveStep step) {
+        if (step == sheet::SaveStep::Rename) return EBUSY;
+        return step == sheet::SaveStep::WriteTemporary && ++*made % 2 == 0 ? ENOSPC : 0;
+    };
     const struct {
         const char* what;
         std::function<void()> before;
         bool another_program;
         std::vector<std::string> then;  // after the new file's flush and first name
+        std::function<int(sheet::SaveStep)> failure;
     } roads[] = {
-        {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}},
+        {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}, {}},
+        {"written over in place, the replacement kept as the copy", [] {}, false,
+         {"flush file <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
+          "flush file cases.xlsx"},
+         too_full},
         {"written over in place", [&] { fs::create_hard_link(file, other); }, false,
-         {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}},
+         {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}, {}},
         // The replacement, written before the change is seen, goes again.
         {"beside", [&] { fs::remove(other); }, true,
-         {"flush file <temporary>", "name <temporary>", "name cases (results).xlsx", "flush folder"}},
+         {"flush file <temporary>", "name <temporary>", "name cases (results).xlsx", "flush folder"}, {}},
     };
     for (const auto& road : roads) {
         road.before();
@@ -1047,6 +1058,7 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
         book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
         if (road.another_program) fx::SaveInPlace(file, kTheirs);
         events.clear();
+        hooks.failure = road.failure;
         sheet::SetSaveTestHooks(hooks);
         book.SaveAs(file.string());
         sheet::SetSaveTestHooks({});
