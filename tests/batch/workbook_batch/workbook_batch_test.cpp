@@ -7,6 +7,8 @@
 // worksheet, formulas filled down and formulas saved without their result.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -558,8 +560,9 @@ TEST_F(WorkbookBatch, AWorkbookTheUserMayNotWriteIsRefusedBeforeAnyRow) {
 }
 
 // A workbook whose save could not name the files it puts beside it (a folder path
-// near the longest the system takes, an extension that leaves no room for a tag)
-// is refused before any row, with the reason.
+// near the longest the system takes, a link there to a workbook in a short folder,
+// whose results would go beside the link, an extension that leaves no room for a
+// tag) is refused before any row, with the reason.
 TEST_F(WorkbookBatch, AWorkbookWhoseSaveCouldNameNothingBesideItIsRefusedBeforeAnyRow) {
     namespace fs = std::filesystem;
     const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500");
@@ -568,8 +571,9 @@ TEST_F(WorkbookBatch, AWorkbookWhoseSaveCouldNameNothingBesideItIsRefusedBeforeA
     while (deep.string().size() + 1 + 200 + 1 + 10 < 4070) deep /= std::string(200, 'd');
     deep /= std::string(4070 - deep.string().size() - 1 - 1 - 10, 'e');
     fs::create_directories(deep);
-    const fs::path paths[] = {deep / "cases.xlsx", folder / ("cases." + std::string(245, 'x'))};
+    const fs::path paths[] = {deep / "cases.xlsx", deep / "link.xlsx", folder / ("cases." + std::string(245, 'x'))};
     ASSERT_EQ(paths[0].string().size(), 4070u);
+    fs::create_symlink(file, paths[1]);
     for (const fs::path& path : paths) {
         parts = fx::Workbook(fx::SheetXml(rows), fx::SharedStrings({}));
         fx::SaveInPlace(path, fx::Bytes(parts));
@@ -698,6 +702,87 @@ TEST_F(WorkbookBatch, AnotherProgramsSaveDuringTheBatchStaysAndTheResultsGoBesid
         }
         EXPECT_EQ(names, expected) << w.how;
         std::filesystem::remove(beside);
+    }
+}
+
+// Where a save of this process killed in its middle would have left its temporary
+// file beside the workbook, ".<name>.zorv-<space>-<process>-<count>.tmp", for a
+// process that has ended.
+std::filesystem::path LeftoverOfAKilledSave(const std::filesystem::path& workbook) {
+    std::string temporary;
+    sheet::SaveTestHooks hooks;
+    hooks.event = [&](sheet::SaveEvent event, const std::string& where) {
+        if (event == sheet::SaveEvent::Name && temporary.empty()) temporary = std::filesystem::path(where).filename();
+    };
+    sheet::SetSaveTestHooks(hooks);
+    {
+        sheet::Application app;
+        app.Workbooks().Open(workbook.string()).SaveAs(workbook.string());
+    }
+    sheet::SetSaveTestHooks({});
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const size_t space_end = temporary.find('-', temporary.find(".zorv-") + 6);
+    EXPECT_NE(space_end, std::string::npos) << temporary;
+    return workbook.parent_path() / (temporary.substr(0, space_end + 1) + std::to_string(ended) + "-0.tmp");
+}
+
+// The batch's save finds the complete workbook that a killed save left, while another
+// program saved the workbook meanwhile: the results go beside it, and the last box
+// says that as well as where the killed save's workbook is kept, whether the batch
+// ends or stops at a row.
+TEST_F(WorkbookBatch, ResultsGoingBesideAndAKilledSavesWorkbookAreBothTold) {
+    namespace fs = std::filesystem;
+    const std::string rows = Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500") +
+                             Case(3, "100", "20", "1000", "5000", Str("E3", "A2"), kBeam, "500");
+    const std::string theirs = fx::Bytes(fx::Workbook(fx::SheetXml(""), fx::SharedStrings({})));
+    const fs::path beside = folder / "cases (results).xlsx", kept = folder / "cases (saved copy).xlsx";
+    const std::string beside_text = "The workbook \"" + file.string() + "\" was changed by another program while the "
+                                    "batch ran, so it is left as it is; ";
+    const std::string kept_text = "A save of \"" + file.string() + "\" that was cut off earlier left the workbook it "
+                                  "was saving; it is kept in \"" + kept.string() + "\".";
+    const struct {
+        const char* what;
+        std::string rows;
+        bool ends;
+        std::vector<Box> last;
+    } cases[] = {
+        {"to the end", rows, true,
+         {{ui::BoxKind::Message, beside_text + "the results are saved in \"" + beside.string() + "\"."},
+          {ui::BoxKind::Message, kept_text}}},
+        {"stopped at a row", rows + Row(4, "<c r=\"A4\" t=\"s\"><v>7</v></c>" + Num("B4", "20") + Str("E4", "A3")),
+         false,
+         {ErrorBox("Cannot open the workbook \"" + file.string() + "\": the part xl/worksheets/sheet1.xml is damaged "
+                   "(cell A4 names no text).\nThe batch stopped at row 4. " + beside_text +
+                   "the rows before it are saved in \"" + beside.string() + "\".\n" + kept_text)}},
+    };
+    for (const auto& c : cases) {
+        parts = fx::Workbook(fx::SheetXml(c.rows), fx::SharedStrings({}));
+        fx::Write(file, parts);
+        const fs::path leftover = LeftoverOfAKilledSave(file);
+        fx::Write(file, parts);
+        fx::Write(leftover, fx::Workbook(fx::SheetXml(Case(2, "100", "20", "4200", "5000", Str("E2", "A1"), kBeam,
+                                                           "500")),
+                                         fx::SharedStrings({})));
+        env.Headless().TakeBoxes();
+        env.Headless().SetWhileBoxOpen([&](const Box& box) {
+            if (box.text.rfind("Hcol is allowable between ", 0) == 0) fx::SaveInPlace(file, theirs);
+        });
+        EXPECT_EQ(RunBatchOnFile(), c.ends) << c.what;
+        env.Headless().SetWhileBoxOpen({});
+        const std::vector<Box> boxes = env.Headless().TakeBoxes();
+        ASSERT_GE(boxes.size(), c.last.size()) << c.what;
+        EXPECT_EQ(std::vector<Box>(boxes.end() - static_cast<std::ptrdiff_t>(c.last.size()), boxes.end()), c.last)
+            << c.what;
+        EXPECT_EQ(Cell(2, 60, beside), Variant(4000.0)) << c.what;
+        EXPECT_EQ(Cell(2, 3, kept), Variant(4200.0)) << c.what;
+        std::vector<std::string> names = folder.Names();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"cases (results).xlsx", "cases (saved copy).xlsx", "cases.xlsx"}))
+            << c.what;
+        fs::remove(beside);
+        fs::remove(kept);
     }
 }
 

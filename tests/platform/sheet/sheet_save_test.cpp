@@ -162,18 +162,28 @@ TEST_F(WorkbookSaves, AHardLinkedWorkbookKeepsAllItsNames) {
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases.xlsx", "other.xlsx"}));
 }
 
-// Every bit of the mode stays, the set-id bits too, which a change of owner clears.
+// Every bit of the mode stays, the set-id bits too, which a change of owner clears;
+// a file of the saver's own keeps a group other than the saver's.
 TEST_F(WorkbookSaves, TheOwnerGroupAndModeStay) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    for (const mode_t mode : {0604, 06775}) {
-        ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        SetAndSave(file, mode);
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {
+        {kNobody, kNobody, 0604},
+        {kNobody, kNobody, 06775},
+        {0, kNobody, 0640},  // root's own, of the group "nogroup"
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        SetAndSave(file, c.mode);
         const struct stat st = StatOf(file);
-        EXPECT_EQ(st.st_uid, kNobody);
-        EXPECT_EQ(st.st_gid, kNobody);
-        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
-        EXPECT_EQ(Read(file, 2, 1), Variant(double(mode)));
+        EXPECT_EQ(st.st_uid, c.owner) << std::oct << c.mode;
+        EXPECT_EQ(st.st_gid, c.group) << std::oct << c.mode;
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+        EXPECT_EQ(Read(file, 2, 1), Variant(double(c.mode)));
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"cases.xlsx"});
     }
 }
@@ -1017,18 +1027,29 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
             case sheet::SaveEvent::WriteOver: events.push_back("write over " + name); break;
         }
     };
+    // A replacement that cannot take the workbook's place, on a disk too full for a
+    // second copy: marked, it becomes the copy.
+    const auto too_full = [made = std::make_shared<int>(0)](sheet::SaveStep step) {
+        if (step == sheet::SaveStep::Rename) return EBUSY;
+        return step == sheet::SaveStep::WriteTemporary && ++*made % 2 == 0 ? ENOSPC : 0;
+    };
     const struct {
         const char* what;
         std::function<void()> before;
         bool another_program;
         std::vector<std::string> then;  // after the new file's flush and first name
+        std::function<int(sheet::SaveStep)> failure;
     } roads[] = {
-        {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}},
+        {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}, {}},
+        {"written over in place, the replacement kept as the copy", [] {}, false,
+         {"flush file <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
+          "flush file cases.xlsx"},
+         too_full},
         {"written over in place", [&] { fs::create_hard_link(file, other); }, false,
-         {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}},
+         {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}, {}},
         // The replacement, written before the change is seen, goes again.
         {"beside", [&] { fs::remove(other); }, true,
-         {"flush file <temporary>", "name <temporary>", "name cases (results).xlsx", "flush folder"}},
+         {"flush file <temporary>", "name <temporary>", "name cases (results).xlsx", "flush folder"}, {}},
     };
     for (const auto& road : roads) {
         road.before();
@@ -1037,6 +1058,7 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
         book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
         if (road.another_program) fx::SaveInPlace(file, kTheirs);
         events.clear();
+        hooks.failure = road.failure;
         sheet::SetSaveTestHooks(hooks);
         book.SaveAs(file.string());
         sheet::SetSaveTestHooks({});
@@ -1501,12 +1523,20 @@ TEST_F(WorkbookSaves, TheKeptCopyIsOpenToNobodyWhomTheWorkbookIsNot) {
         uid_t owner;
         bool with_acl;
         bool like_the_workbook;
+        bool folder_acl;  // the folder's default ACL lets another colleague write new files
     } cases[] = {
-        {"root, a colleague's workbook with an ACL", 0, 0, kColleague, true, true},
-        {"the user its ACL names, a colleague's workbook", kNobody, kNobody, kColleague, true, false},
-        {"the user, its own workbook of the team", kNobody, kTeam, kNobody, false, true},
+        {"root, a colleague's workbook with an ACL", 0, 0, kColleague, true, true, false},
+        {"the user its ACL names, a colleague's workbook", kNobody, kNobody, kColleague, true, false, false},
+        {"the same in a folder whose default ACL opens new files to another", kNobody, kNobody, kColleague, true,
+         false, true},
+        {"the user, its own workbook of the team", kNobody, kTeam, kNobody, false, true, false},
     };
+    const std::string folder_default = Acl({{kOwner, 7, kNoId}, {kUser, 7, 4444}, {kGroup, 7, kNoId},
+                                            {kMask, 7, kNoId}, {kOther, 5, kNoId}});
     for (const auto& c : cases) {
+        if (c.folder_acl && ::setxattr(folder.Path().c_str(), "system.posix_acl_default", folder_default.data(),
+                                       folder_default.size(), 0) != 0)
+            GTEST_SKIP() << "the file system of " << folder.Path() << " keeps no ACL";
         fx::Write(file, LargeParts());
         ASSERT_EQ(::chown(file.c_str(), c.owner, kTeam), 0);
         ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
@@ -1539,6 +1569,7 @@ TEST_F(WorkbookSaves, TheKeptCopyIsOpenToNobodyWhomTheWorkbookIsNot) {
         EXPECT_EQ(Read(copy, 2, 1), Variant(5.0)) << c.what;
         fs::remove(copy);
         fs::remove(other);
+        if (c.folder_acl) ::removexattr(folder.Path().c_str(), "system.posix_acl_default");
     }
 }
 
