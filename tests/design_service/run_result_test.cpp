@@ -459,6 +459,27 @@ TEST(RunResultGeometry, PlatesSitInTheBayAndTheBraceRunsFromWorkPointToWorkPoint
     }
 }
 
+// The joint, the widest part inside the casing, passes through it with 15 mm of
+// mortar round it: a square tube's inside over the joint's width and depth, a round
+// one's over the farthest corner of the plate or the ribs.
+TEST(RunResultGeometry, TheCasingHoldsTheJointInItsMortarCover) {
+    for (const char* casing : {"Square", "Circular"}) {
+        for (Family family : {Family::kDiagonalWelded, Family::kDiagonalBolted}) {
+            SCOPED_TRACE(std::string(casing) + (family == Family::kDiagonalBolted ? ", bolted" : ", welded"));
+            const json result = Design(With(FamilyRequest(family), "BRB", "STEEL_CASING_Type", casing));
+            ASSERT_FALSE(result.contains("Error")) << result.dump();
+            const double bj = result["B_j"], dj = result["D_j"], tc = result["t_c"], tj = result["t_j"];
+            const double slot = result["t_g_s"], dt = result["D_t"], t = result["t"];
+            ASSERT_GT(tj, 0);
+            const double joint = std::string(casing) == "Square"
+                                     ? std::max(bj, dj)
+                                     : 2 * std::max(std::hypot(bj / 2, tc / 2), std::hypot(slot / 2 + tj, dj / 2));
+            EXPECT_NEAR(result["D_t_required"].get<double>(), joint + 2 * 15 + 2 * t, 0.001);  // the result keeps three decimals
+            EXPECT_GE(dt - 2 * t, joint + 2 * 15);
+        }
+    }
+}
+
 TEST(RunResultValues, EveryNumberIsFiniteForInputsTheClientCanSend) {
     struct Edit {
         const char* group;
