@@ -318,6 +318,24 @@ TEST(RunResultDesign, SwitchesChangeWhatTheyName) {
                           "tg_is_eq_to_tc", true));
     EXPECT_EQ(equal["t_g"], equal["t_c"]);
 
+    // What the length increment leaves goes to the upper end, or half to each end with
+    // either work-point switch.
+    const json coarse = With(DefaultRequest(), "BRB", "Lbrb_revised_increment", 100);
+    const json upper_end = Design(coarse);
+    const double le_lower = upper_end["Le_lower"], le_upper = upper_end["Le_upper"];
+    // With a 1 mm increment next to nothing is left over: the shortest upper end.
+    const double left_over = le_upper - Design(With(coarse, "BRB", "Lbrb_revised_increment", 1))["Le_upper"].get<double>();
+    for (const char* which : {"Upper_Right", "Lower_Left"}) {
+        SCOPED_TRACE(which);
+        const std::string key = std::string("Switch_of_Auto_Adjust_The_") + which + "_Distance_to_Work_Point";
+        const json split = Design(With(coarse, "Adjust", key.c_str(), true));
+        EXPECT_EQ(split["L_brb"], upper_end["L_brb"]);
+        const double moved = split["Le_lower"].get<double>() - le_lower;
+        EXPECT_GT(moved, 1.0);
+        EXPECT_NEAR(moved, left_over / 2, 1.0);
+        EXPECT_NEAR(split["Le_upper"].get<double>(), le_upper - moved, 0.01);
+    }
+
     json bare = Design(With(DefaultRequest(), "Gusset", "Stiffener", false));
     EXPECT_EQ(bare["down_L_sf_h"], 0);
     EXPECT_EQ(bare["up_L_sf_v"], 0);
