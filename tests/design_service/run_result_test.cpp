@@ -324,7 +324,8 @@ TEST(RunResultDesign, SwitchesChangeWhatTheyName) {
     const json upper_end = Design(coarse);
     const double le_lower = upper_end["Le_lower"], le_upper = upper_end["Le_upper"];
     // With a 1 mm increment next to nothing is left over: the shortest upper end.
-    const double left_over = le_upper - Design(With(coarse, "BRB", "Lbrb_revised_increment", 1))["Le_upper"].get<double>();
+    const json fine = Design(With(coarse, "BRB", "Lbrb_revised_increment", 1));
+    const double left_over = le_upper - fine["Le_upper"].get<double>();
     for (const char* which : {"Upper_Right", "Lower_Left"}) {
         SCOPED_TRACE(which);
         const std::string key = std::string("Switch_of_Auto_Adjust_The_") + which + "_Distance_to_Work_Point";
