@@ -314,6 +314,21 @@ TEST(RunResultDesign, SwitchesChangeWhatTheyName) {
     EXPECT_EQ(flat["D_c"], flat["t_c"]);
     EXPECT_DOUBLE_EQ(flat["A_c"].get<double>(), flat["t_c"].get<double>() * flat["B_c"].get<double>());
 
+    // Without the joint switch the joint is square at 1.5 core widths, rounded up to
+    // 5 mm, and never narrower than the core plate beside the slot.
+    const json requests[] = {DefaultRequest(), With(With(DefaultRequest(), "BRB", "WES_Type", "Flat"), "BRB",
+                                                    "Type_of_BRB_capacity", "[040]300tonf(tc=28mm)")};
+    for (const json& request : requests) {
+        const json fixed =
+            Design(With(request, "Adjust", "Switch_of_Auto_Adjust_The_B_j_and_D_j_Using_Amp_Factor", false));
+        ASSERT_FALSE(fixed.contains("Error")) << fixed.dump();
+        SCOPED_TRACE(fixed["WES_Type"].get<std::string>());
+        const double bc = fixed["B_c"], dc = fixed["D_c"], tc = fixed["t_c"], slot = fixed["t_g_s"];
+        const double width = std::max({1.5 * std::max(bc, dc), bc + slot, dc + tc});
+        EXPECT_EQ(fixed["B_j"].get<double>(), std::ceil(width / 5 - 1e-9) * 5);
+        EXPECT_EQ(fixed["D_j"], fixed["B_j"]);
+    }
+
     json equal = Design(With(With(DefaultRequest(), "Adjust", "Switch_of_Auto_Adjust_The_t_g", false), "Gusset",
                           "tg_is_eq_to_tc", true));
     EXPECT_EQ(equal["t_g"], equal["t_c"]);
