@@ -314,9 +314,43 @@ TEST(RunResultDesign, SwitchesChangeWhatTheyName) {
     EXPECT_EQ(flat["D_c"], flat["t_c"]);
     EXPECT_DOUBLE_EQ(flat["A_c"].get<double>(), flat["t_c"].get<double>() * flat["B_c"].get<double>());
 
+    // Without the joint switch the joint is square at 1.5 core widths, rounded up to
+    // 5 mm, and never narrower than the core plate beside the slot.
+    const json requests[] = {DefaultRequest(), With(With(DefaultRequest(), "BRB", "WES_Type", "Flat"), "BRB",
+                                                    "Type_of_BRB_capacity", "[040]300tonf(tc=28mm)")};
+    for (const json& request : requests) {
+        const json fixed =
+            Design(With(request, "Adjust", "Switch_of_Auto_Adjust_The_B_j_and_D_j_Using_Amp_Factor", false));
+        ASSERT_FALSE(fixed.contains("Error")) << fixed.dump();
+        SCOPED_TRACE(fixed["WES_Type"].get<std::string>());
+        const double bc = fixed["B_c"], dc = fixed["D_c"], tc = fixed["t_c"], slot = fixed["t_g_s"];
+        const double width = std::max({1.5 * std::max(bc, dc), bc + slot, dc + tc});
+        EXPECT_EQ(fixed["B_j"].get<double>(), std::ceil(width / 5 - 1e-9) * 5);
+        EXPECT_EQ(fixed["D_j"], fixed["B_j"]);
+    }
+
     json equal = Design(With(With(DefaultRequest(), "Adjust", "Switch_of_Auto_Adjust_The_t_g", false), "Gusset",
                           "tg_is_eq_to_tc", true));
     EXPECT_EQ(equal["t_g"], equal["t_c"]);
+
+    // What the length increment leaves goes to the upper end, or half to each end with
+    // either work-point switch.
+    const json coarse = With(DefaultRequest(), "BRB", "Lbrb_revised_increment", 100);
+    const json upper_end = Design(coarse);
+    const double le_lower = upper_end["Le_lower"], le_upper = upper_end["Le_upper"];
+    // With a 1 mm increment next to nothing is left over: the shortest upper end.
+    const json fine = Design(With(coarse, "BRB", "Lbrb_revised_increment", 1));
+    const double left_over = le_upper - fine["Le_upper"].get<double>();
+    for (const char* which : {"Upper_Right", "Lower_Left"}) {
+        SCOPED_TRACE(which);
+        const std::string key = std::string("Switch_of_Auto_Adjust_The_") + which + "_Distance_to_Work_Point";
+        const json split = Design(With(coarse, "Adjust", key.c_str(), true));
+        EXPECT_EQ(split["L_brb"], upper_end["L_brb"]);
+        const double moved = split["Le_lower"].get<double>() - le_lower;
+        EXPECT_GT(moved, 1.0);
+        EXPECT_NEAR(moved, left_over / 2, 1.0);
+        EXPECT_NEAR(split["Le_upper"].get<double>(), le_upper - moved, 0.01);
+    }
 
     json bare = Design(With(DefaultRequest(), "Gusset", "Stiffener", false));
     EXPECT_EQ(bare["down_L_sf_h"], 0);
@@ -456,6 +490,27 @@ TEST(RunResultGeometry, PlatesSitInTheBayAndTheBraceRunsFromWorkPointToWorkPoint
         EXPECT_GE(le_low * cp - half * sp, dcl / 2 + fr["col_left_gap_for_L_brb"].get<double>() - 0.05);
         EXPECT_GE(le_low * sp - half * cp, dbd / 2 + fr["default_thickness_of_slab_for_L_brb"].get<double>() +
                                              fr["beam_down_gap_for_L_brb"].get<double>() - 0.05);
+    }
+}
+
+// The joint, the widest part inside the casing, passes through it with 15 mm of
+// mortar round it: a square tube's inside over the joint's width and depth, a round
+// one's over the farthest corner of the plate or the ribs.
+TEST(RunResultGeometry, TheCasingHoldsTheJointInItsMortarCover) {
+    for (const char* casing : {"Square", "Circular"}) {
+        for (Family family : {Family::kDiagonalWelded, Family::kDiagonalBolted}) {
+            SCOPED_TRACE(std::string(casing) + (family == Family::kDiagonalBolted ? ", bolted" : ", welded"));
+            const json result = Design(With(FamilyRequest(family), "BRB", "STEEL_CASING_Type", casing));
+            ASSERT_FALSE(result.contains("Error")) << result.dump();
+            const double bj = result["B_j"], dj = result["D_j"], tc = result["t_c"], tj = result["t_j"];
+            const double slot = result["t_g_s"], dt = result["D_t"], t = result["t"];
+            ASSERT_GT(tj, 0);
+            const double joint = std::string(casing) == "Square"
+                                     ? std::max(bj, dj)
+                                     : 2 * std::max(std::hypot(bj / 2, tc / 2), std::hypot(slot / 2 + tj, dj / 2));
+            EXPECT_NEAR(result["D_t_required"].get<double>(), joint + 2 * 15 + 2 * t, 0.001);  // the result keeps three decimals
+            EXPECT_GE(dt - 2 * t, joint + 2 * 15);
+        }
     }
 }
 

@@ -255,6 +255,22 @@ TEST_F(DetailLayout, AChevronBayDrawsEachBraceFromItsOwnSideBetweenTheTwoCornerP
     EXPECT_TRUE(SameRecord(Without(items, plate), Without(rows, plate)));
 }
 
+TEST_F(DetailLayout, AChevronBayWithoutAFittedBoxDrawsNothingAndStillEndsWithTheRightBrace) {
+    view_test::ChooseChevron(form);
+    const ChevronExample example = SetChevronExample(*form);
+    form->SideValues["MIDDLE"].erase("Lv_mid");  // no box without the middle plate's depth
+
+    const Recorder recorder(*form, Box{-200, -300, 7800, 500});
+    const auto items = recorder.Record([&] { form->DrawChevronDetails(); });
+    EXPECT_TRUE(items.empty());
+    TBraceValues expected = example.members;
+    for (const char* key : kChevronSideKeys)
+        expected.*TBraceValues::Member(key) = example.right.*TBraceValues::Member(key);
+    ASSERT_NE(example.left.D_j, example.right.D_j);
+    EXPECT_EQ(0, std::memcmp(&form->BraceValues, &expected, sizeof(TBraceValues)))
+        << "D_j " << form->BraceValues.D_j << ", the right brace's is " << example.right.D_j;
+}
+
 // The first column from the left of the detail panel's last image that holds a drawn
 // pixel, or -1.
 int LeftmostDrawnColumn(const DOVEREForm& f) {

@@ -209,6 +209,9 @@ TEST(GlContext, StaleHandlesAreRefused) {
     EXPECT_TRUE(wglMakeCurrent(again, a.rc));
     EXPECT_TRUE(wglMakeCurrent(again, a.rc));
     EXPECT_TRUE(SwapBuffers(a.dc));
+    EXPECT_FALSE(wglMakeCurrent(b.dc, a.rc)) << "the current context, with another panel's device context";
+    EXPECT_FALSE(SwapBuffers(a.dc)) << "a failure leaves none current even when it was current before";
+    EXPECT_TRUE(wglMakeCurrent(again, a.rc));
     EXPECT_FALSE(SwapBuffers(b.dc)) << "b's panel has no current context";
     EXPECT_EQ(ReleaseDC(&b.panel, again), 0) << "taken from another panel";
     EXPECT_EQ(ReleaseDC(&a.panel, again), 1);

@@ -80,6 +80,7 @@ TEST(TDSHTTP, EveryFailureThrowsAndLeavesTheStreamAlone) {
         {"error with a JSON body", StatusFault(503, "{\"result\":[\"busy\"]}"), "Get_Server_Version/",
          "503"},
         {"redirect not followed", StatusFault(302), "Get_Server_Version/", "302"},
+        {"first status past success", StatusFault(300, "{\"result\":[\"x\"]}"), "Get_Server_Version/", "300"},
         {"closed without reply", CloseFault(), "Get_Server_Version/", "without a reply"},
         {"body cut short", CutFault(10), "Get_tcBc_Colls_for_Cross_Type/SN490B", "cut short"},
         {"cut to nothing", CutFault(0), "Get_Server_Version/", "cut short"},

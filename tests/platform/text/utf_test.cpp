@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const std::string kReplacement = "\xEF\xBF\xBD";
@@ -30,6 +33,31 @@ TEST(RepairUtf8, ValidTextStaysAndEachIllFormedPartBecomesOneReplacement) {
         {"a NUL stays", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const Case& c : cases) EXPECT_EQ(text::RepairUtf8(c.bytes), c.text) << c.what;
+}
+
+TEST(Utf16ToUtf8, PairsJoinAndEveryUnpairedSurrogateBecomesOneReplacement) {
+    const std::string R = kReplacement;
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> units;  // little-endian
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one unit of each UTF-8 length", {0x41, 0x00, 0xE9, 0x00, 0xAC, 0x20}, "A\xC3\xA9\xE2\x82\xAC"},
+        {"a pair", {0x3D, 0xD8, 0x00, 0xDE}, "\xF0\x9F\x98\x80"},
+        {"the last pair of the range", {0xFF, 0xDB, 0xFF, 0xDF}, "\xF4\x8F\xBF\xBF"},
+        {"a high surrogate at the end", {0x61, 0x00, 0x3D, 0xD8}, "a" + R},
+        {"a high surrogate before a letter", {0x3D, 0xD8, 0x61, 0x00}, R + "a"},
+        {"a low surrogate alone", {0x00, 0xDE, 0x61, 0x00}, R + "a"},
+        {"a low surrogate before a high one", {0xFF, 0xDF, 0x00, 0xD8}, R + R},
+        {"an odd last byte is dropped", {0x61, 0x00, 0x62}, "a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::Utf16ToUtf8(c.units.data(), c.units.size(), true), c.text) << c.what;
+        std::vector<unsigned char> big = c.units;
+        for (std::size_t i = 0; i + 1 < big.size(); i += 2) std::swap(big[i], big[i + 1]);
+        EXPECT_EQ(text::Utf16ToUtf8(big.data(), big.size(), false), c.text) << c.what << ", big-endian";
+    }
 }
 
 }  // namespace

@@ -392,6 +392,28 @@ TEST_F(CheckTables, WithoutDcr1NothingIsWrittenAndNothingCounted) {
     EXPECT_EQ(grid->Cells(1, 1), "old");
 }
 
+TEST_F(CheckTables, AnotherBayClearsTheValuesBeyondTheRowsShownToo) {
+    // The bolted list fills 26 rows; a detail view then shows 7 of them.
+    Load(kDiagonalBolted);
+    View(kLeft, 0, 3, 26);
+    form->ShowCheckTables();
+    ASSERT_NE(grid->Cells(1, 25), "");
+    for (int r = 0; r < 26; ++r) grid->SetCells(2, r, " NG");
+    TStringGrid* brb = form->StringGrid_BRB;
+    for (int r = 0; r < 26; ++r) brb->SetCells(1, r, "old");
+    brb->SetRowCount(11);
+    grid->SetRowCount(7);
+
+    form->CfgText = "Chevron";
+    form->ShowCheckTables();
+    for (int r = 0; r < 26; ++r) {
+        EXPECT_EQ(grid->Cells(1, r), "") << "row " << r << " would come back with a longer layout";
+        EXPECT_EQ(grid->Cells(2, r), "") << "row " << r;
+        EXPECT_EQ(brb->Cells(1, r), "") << "BRB row " << r;
+    }
+    EXPECT_EQ(form->FailedCheckCount, 0);
+}
+
 TEST_F(CheckTables, AResultLackingANumberShowsItAsUnknownAndIsNotDone) {
     // The list of another result with marks where this one has none.
     View(kLeft, 0, 3, 21);
