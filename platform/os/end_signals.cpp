@@ -73,10 +73,18 @@ void Noted(int signal_number, siginfo_t* info, void*) {
     WakeLoop();
 }
 
+void NoEnd(int) {}
+
 }  // namespace
 
 void CatchEndSignals() {
     parent = static_cast<sig_atomic_t>(getppid());
+    // A handler, not SIG_IGN, which programs started later would inherit.
+    struct sigaction gone_reader {};
+    gone_reader.sa_handler = NoEnd;
+    gone_reader.sa_flags = SA_RESTART;
+    sigemptyset(&gone_reader.sa_mask);
+    sigaction(SIGPIPE, &gone_reader, nullptr);
     WakeFd();  // made before the first signal can wake it
     for (const int signal_number : kEndSignals) {
         struct sigaction before {};

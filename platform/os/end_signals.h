@@ -7,6 +7,9 @@
 // from elsewhere at about the same time, as a logout sends it to every process. A
 // signal the program was started with ignored (nohup, a background job) stays ignored.
 // Each noted signal wakes the loop (os::WakeLoop).
+// SIGPIPE is caught too, and does nothing: a write to an output whose reader has gone
+// ("| tee" after a Ctrl-C, a session's log at a logout) fails instead of ending the
+// window before its close. Programs it starts get the default back at exec.
 
 namespace os {
 

@@ -2,6 +2,7 @@
 // the whole process's, and a case ends its process as the signal does.
 #include "platform/os/end_signals.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -108,7 +109,7 @@ TEST_F(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
 
 // What a first end signal (Ctrl-C unless said) says on the terminal, with these notices
 // living, the first named outermost. Runs in a child whose stderr is a terminal (a pty),
-// or else a pipe whose reader has gone, as "| tee" after the Ctrl-C that ended tee too.
+// or else a pipe, as "| tee" or a session's log.
 std::string NoticeSaid(const std::vector<const char*>& living, const std::vector<const char*>& gone = {},
                        int signal_number = SIGINT, bool terminal_stderr = true) {
     int master = -1, terminal = -1;
@@ -117,7 +118,7 @@ std::string NoticeSaid(const std::vector<const char*>& living, const std::vector
     } else {
         int ends[2];
         if (pipe(ends) != 0) return "no pipe";
-        close(ends[0]);
+        master = ends[0];
         terminal = ends[1];
     }
     const pid_t child = fork();
@@ -141,7 +142,7 @@ std::string NoticeSaid(const std::vector<const char*>& living, const std::vector
     pollfd ready{master, POLLIN, 0};
     while (master >= 0 && poll(&ready, 1, 2000) == 1) {
         const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) break;  // EIO once the child has gone
+        if (n <= 0) break;  // EIO (a pty) or the end (a pipe) once the child has gone
         said.append(buffer, static_cast<std::size_t>(n));
     }
     int status = 0;
@@ -176,7 +177,7 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         // A TERM names its own second; a hang-up has no terminal left to read it.
         {{"the design under way"}, {}, prefix + "the design under way; a second SIGTERM ends it at once.\n", SIGTERM},
         {{"the design under way"}, {}, "", SIGHUP},
-        // No terminal: nothing is said, and so no write can end the window by SIGPIPE.
+        // No terminal: nothing is said; the notice is no line for a log.
         {{"the design under way"}, {}, "", SIGINT, false},
         {{"the design under way"}, {}, "", SIGTERM, false},
     };
@@ -184,6 +185,30 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         SCOPED_TRACE(c.said);
         EXPECT_EQ(NoticeSaid(c.living, c.gone, c.signal_number, c.terminal_stderr), c.said);
     }
+}
+
+TEST_F(EndSignals, AWriteToAGoneReaderFailsWithoutEndingTheProcessOrWhatItStarts) {
+    // "| tee" after the Ctrl-C that ended tee, or a session's log at a logout: the window
+    // still has its close to run. A program it starts ends by SIGPIPE as usual.
+    EXPECT_EXIT(
+        {
+            os::CatchEndSignals();
+            int ends[2];
+            Require(pipe(ends) == 0, "a pipe");
+            close(ends[0]);
+            errno = 0;
+            Require(write(ends[1], "x", 1) == -1 && errno == EPIPE, "the write fails with EPIPE");
+            const pid_t started = fork();
+            if (started == 0) {
+                execl("/bin/sh", "sh", "-c", "kill -PIPE $$; exit 0", static_cast<char*>(nullptr));
+                std::_Exit(127);
+            }
+            int status = 0;
+            waitpid(started, &status, 0);
+            Require(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE, "a started program ends by SIGPIPE");
+            Held();
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A logout or a stopped service unit signals every process of the session: the window
