@@ -24,6 +24,8 @@ std::atomic<long long> first_ms{0};
 volatile sig_atomic_t parent = 0;
 // What a close asked for now waits for, while a notice lives.
 std::atomic<const char*> notice_what{nullptr};
+// Notices go to a terminal only: no line for a log.
+volatile sig_atomic_t notices_said = 0;
 static_assert(std::atomic<long long>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free,
               "read from a signal handler");
 
@@ -42,7 +44,7 @@ void Say(const char* text) { (void)!write(STDERR_FILENO, text, strlen(text)); }
 // Only what a signal handler may call.
 void SayWhatTheCloseWaitsFor(int signal_number) {
     const char* what = notice_what.load();
-    if (!what || signal_number == SIGHUP) return;
+    if (!what || !notices_said || signal_number == SIGHUP) return;
     const int saved = errno;
     Say(program_invocation_short_name);
     Say(": the window closes after ");
@@ -79,6 +81,7 @@ void NoEnd(int) {}
 
 void CatchEndSignals() {
     parent = static_cast<sig_atomic_t>(getppid());
+    notices_said = isatty(STDERR_FILENO) ? 1 : 0;
     // A handler, not SIG_IGN, which programs started later would inherit.
     struct sigaction gone_reader {};
     gone_reader.sa_handler = NoEnd;
@@ -112,13 +115,14 @@ void EndAsSignalled() {
     ::raise(signal_number);
 }
 
-// A terminal never answers a write with SIGPIPE, which would end the window unclosed.
 // The outermost wait is the one said: a design inside the workbook batch does not end
 // the wait, the batch and its save do.
 EndSignalNotice::EndSignalNotice(const char* what) : previous_(notice_what.load()) {
-    if (!previous_ && isatty(STDERR_FILENO)) notice_what = what;
+    if (!previous_) notice_what = what;
 }
 
 EndSignalNotice::~EndSignalNotice() { notice_what = previous_; }
+
+const char* EndSignalNoticeNow() { return notice_what.load(); }
 
 }  // namespace os

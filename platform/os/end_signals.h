@@ -29,7 +29,7 @@ constexpr int kTwinMilliseconds = 1000;
 // a first Ctrl-C or SIGTERM also says on the terminal that the window closes only after
 // `what` and that a second one ends it at once; inside another, the outer one's `what`
 // is said. `what` lives as long as the program (a literal). Says nothing where stderr
-// is no terminal.
+// was no terminal at CatchEndSignals.
 class EndSignalNotice {
 public:
     explicit EndSignalNotice(const char* what);
@@ -40,5 +40,9 @@ public:
 private:
     const char* previous_;
 };
+
+// What a first Ctrl-C would name now (the outermost living notice's `what`), also where
+// stderr is no terminal; nullptr while none lives.
+const char* EndSignalNoticeNow();
 
 }  // namespace os

@@ -16,6 +16,7 @@
 
 #include "batch/workbook_batch.h"
 #include "platform/os/date_time.h"
+#include "platform/os/end_signals.h"
 #include "platform/sheet/file_save.h"
 #include "support/fixtures.h"
 #include "support/form_environment.h"
@@ -188,6 +189,22 @@ protected:
     std::filesystem::path file = folder / "cases.xlsx";
     fx::Parts parts;
 };
+
+TEST_F(WorkbookBatch, ACtrlCMeanwhileIsToldThatTheWindowWaitsForTheBatchAndItsSave) {
+    // Not for the design of the row: the batch goes on to its save after it.
+    std::vector<std::string> said;
+    env.Headless().SetOnPaintNow([&] {
+        const char* what = os::EndSignalNoticeNow();
+        said.push_back(what ? what : "(none)");
+    });
+    ASSERT_TRUE(RunBatch(Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500") +
+                         Case(3, "150", "20", "3500", "6000", Str("E3", "A2"), kBeam, "450")));
+    env.Headless().SetOnPaintNow(nullptr);
+    EXPECT_EQ(Runs(), 2);
+    ASSERT_FALSE(said.empty()) << "each design paints before its request";
+    EXPECT_EQ(said, std::vector<std::string>(said.size(), "the workbook batch and its save"));
+    EXPECT_EQ(os::EndSignalNoticeNow(), nullptr) << "the notice ends with the batch";
+}
 
 TEST_F(WorkbookBatch, RunsEachUsableRowAndWritesItsResultsBack) {
     const std::string rows =

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/os/end_signals.h"
 #include "support/form_environment.h"
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(GuardedGetTest, AFailureOfTheCallersUseOfTheReplyIsAFailedExchange) {
     }));
     EXPECT_EQ(env.Headless().Boxes(), std::vector<Box>{ConnectionBox()});
     EXPECT_EQ(form->ReplyText, "kept");
+}
+
+TEST_F(GuardedGetTest, ACtrlCMeanwhileIsToldWhatTheWindowWaitsFor) {
+    // On the terminal, a first Ctrl-C says the window closes only after this wait.
+    struct Case {
+        std::string path;
+        std::string said;
+    };
+    const Case cases[] = {
+        {form->RunPath, "the design under way"},
+        {service_link::kServerVersionPath, "the design service's answer"},
+        {form->CataloguePath, "the design service's answer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string said = "(none)";
+        EXPECT_TRUE(form->GuardedGet(c.path, "", [&](const std::string&) {
+            if (const char* what = os::EndSignalNoticeNow()) said = what;
+        }));
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(os::EndSignalNoticeNow(), nullptr) << "the notice ends with the wait";
+    }
 }
 
 TEST_F(GuardedGetTest, QueriesTakeTheStringValueWithoutItsQuotes) {
