@@ -136,6 +136,14 @@ inline void SaveByRename(const std::filesystem::path& file, const std::string& b
     SaveInPlace(temp, bytes);
     std::filesystem::rename(temp, file);
 }
+// The name of a save's temporary file, ".<name>.zorv-<space>-<process>-<count>.tmp",
+// for another process and count: what that process's save would have left.
+inline std::filesystem::path OfProcess(const std::filesystem::path& temporary, pid_t process, int count) {
+    const std::string name = temporary.filename();
+    const size_t space_end = name.find('-', name.find(".zorv-") + 6);
+    return temporary.parent_path() /
+           (name.substr(0, space_end + 1) + std::to_string(process) + "-" + std::to_string(count) + ".tmp");
+}
 // The lock file that LibreOffice keeps beside a workbook it has open.
 inline std::filesystem::path WriteLibreOfficeLock(const std::filesystem::path& file) {
     const std::filesystem::path lock = file.parent_path() / (".~lock." + file.filename().string() + "#");

@@ -740,9 +740,8 @@ std::filesystem::path LeftoverOfAKilledSave(const std::filesystem::path& workboo
     const pid_t ended = fork();
     if (ended == 0) _exit(0);
     waitpid(ended, nullptr, 0);
-    const size_t space_end = temporary.find('-', temporary.find(".zorv-") + 6);
-    EXPECT_NE(space_end, std::string::npos) << temporary;
-    return workbook.parent_path() / (temporary.substr(0, space_end + 1) + std::to_string(ended) + "-0.tmp");
+    EXPECT_NE(temporary.find(".zorv-"), std::string::npos) << temporary;
+    return fx::OfProcess(workbook.parent_path() / temporary, ended, 0);
 }
 
 // The batch's save finds the complete workbook that a killed save left, while another

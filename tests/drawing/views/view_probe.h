@@ -254,10 +254,11 @@ template <class Probe>
 ::testing::AssertionResult CoverOnce(const Probe& probe, const std::vector<gl::FeedbackItem>& items, Rgb colour,
                                      double area) {
     const std::vector<std::vector<Point>> triangles = FilledTriangles(probe, items, colour);
-    const double total = FilledArea(probe, items, colour);
-    double shared = 0;
-    for (std::size_t i = 0; i < triangles.size(); ++i)
+    double total = 0, shared = 0;
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        total += std::fabs(TwiceSignedArea(triangles[i])) / 2;
         for (std::size_t k = i + 1; k < triangles.size(); ++k) shared += SharedArea(triangles[i], triangles[k]);
+    }
     const double tolerance = area * 1e-3;
     if (std::fabs(total - area) <= tolerance && shared <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the fills cover " << total << " mm^2, not " << area << ", and overlap by "

@@ -352,15 +352,6 @@ std::pair<fs::path, pid_t> KilledSavesLeftover(const fs::path& file) {
     return {};
 }
 
-// The name of a leftover, ".<name>.zorv-<space>-<process>-<count>.tmp", for another
-// process and count.
-fs::path OfProcess(const fs::path& leftover, pid_t process, int count) {
-    const std::string name = leftover.filename();
-    const size_t space_end = name.find('-', name.find(".zorv-") + 6);
-    return leftover.parent_path() /
-           (name.substr(0, space_end + 1) + std::to_string(process) + "-" + std::to_string(count) + ".tmp");
-}
-
 // A colleague's complete leftover of a killed save, which this user may not read (in
 // a group folder) or may not remove (in a sticky folder), is theirs: three saves
 // leave it as it is and copy it nowhere.
@@ -417,7 +408,7 @@ TEST_F(WorkbookSaves, ASaveStillRunningUnderAnotherUserIsLeftAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs another user";
     const auto [half, ended] = KilledSavesLeftover(file);
     // This test's own process, run by root, is the save still running.
-    const fs::path running_half = OfProcess(half, getpid(), 0), running_whole = OfProcess(half, getpid(), 1);
+    const fs::path running_half = fx::OfProcess(half, getpid(), 0), running_whole = fx::OfProcess(half, getpid(), 1);
     fs::rename(half, running_half);
     fx::Write(running_whole, Parts());
     ASSERT_EQ(::chmod(running_half.c_str(), 0644), 0);
@@ -444,8 +435,8 @@ TEST_F(WorkbookSaves, ASaveStillRunningUnderAnotherUserIsLeftAlone) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(folder.Path()), expected);
 
-    fs::rename(running_half, OfProcess(half, ended, 0));
-    fs::rename(running_whole, OfProcess(half, ended, 1));
+    fs::rename(running_half, fx::OfProcess(half, ended, 0));
+    fs::rename(running_whole, fx::OfProcess(half, ended, 1));
     const fs::path recovered = folder / "cases (saved copy).xlsx";
     EXPECT_EQ(save_as_nobody(6), "A save of \"" + file.string() + "\" that was cut off earlier left the workbook it "
                                  "was saving; it is kept in \"" + recovered.string() + "\".");
