@@ -109,6 +109,12 @@ sheet::Variant OutputValue(const TOutputColumn& c, const jsonxx::Object& result,
     return std::monostate{};
 }
 
+// Clears a flag however the scope ends.
+struct TClearAtEnd {
+    bool& Flag;
+    ~TClearAtEnd() { Flag = false; }
+};
+
 // The automation references of the last batch, program-wide; a new batch replaces
 // them, and they are let go once the application has quit.
 struct TBatchAutomation {
@@ -241,6 +247,11 @@ std::optional<std::string> BatchRowProblem(int row, const TBatchInput& height, c
 }
 
 void DOVEREForm::Button1Click(TObject*) {
+    // A second batch inside the first would replace the workbook under it.
+    if (WorkbookBatchRunning) return;
+    WorkbookBatchRunning = true;
+    const TClearAtEnd batch_ends{WorkbookBatchRunning};
+    const ui::ScopedDisable busy(Button1);
     if (!OpenDialog1->Execute()) return;
     const std::string file_name = OpenDialog1->FileName();
     // No close runs before the last row and the save: a Ctrl-C meanwhile says so.
@@ -334,10 +345,7 @@ void DOVEREForm::Button1Click(TObject*) {
                     ApplySinglePlateSection();
                 }
                 WorkbookRowRunning = true;
-                struct RowRun {
-                    bool& flag;
-                    ~RowRun() { flag = false; }
-                } row_run{WorkbookRowRunning};
+                const TClearAtEnd row_ends{WorkbookRowRunning};
                 fresh = RunDesign();
             }
             ++run_count;
