@@ -230,12 +230,20 @@ void Happened(SaveEvent event, const std::string& where) {
     if (test_hooks.event) test_hooks.event(event, where);
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+// Flushes the folder's names to the disk: 0, or the error. A folder this user may not
+// open (one it may write but not read), or one whose file system flushes no folders
+// (EINVAL, EROFS), has nothing to flush here.
+int SyncFolder(const std::filesystem::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        if (::fsync(dir) == 0) Happened(SaveEvent::FlushFolder, folder.string());
-        ::close(dir);
+    if (dir < 0) return 0;
+    int code = 0;
+    if (Fails(SaveStep::FlushFolder) || ::fsync(dir) != 0) {
+        code = errno == EINVAL || errno == EROFS ? 0 : errno;
+    } else {
+        Happened(SaveEvent::FlushFolder, folder.string());
     }
+    ::close(dir);
+    return code;
 }
 
 bool IsCarried(const std::string& attribute) {
@@ -295,9 +303,9 @@ void GiveLikenessOrPrivacy(int fd, const std::string& file_name, const Likeness&
 }
 
 // Flushes the file's bytes to the disk; false, with errno set, when that fails.
-bool Flush(int fd, const std::string& name) {
+bool Flush(int fd, const std::string& name, SaveEvent told = SaveEvent::FlushFile) {
     if (Fails(SaveStep::Flush) || ::fsync(fd) != 0) return false;
-    Happened(SaveEvent::FlushFile, name);
+    Happened(told, name);
     return true;
 }
 
@@ -423,7 +431,14 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
         const std::string pointer = std::filesystem::path(target).filename().string() + '\0' +
                                     std::filesystem::absolute(copy, error).string();
         pointed = !error && ::fsetxattr(fd, kKeptCopyAttribute, pointer.data(), pointer.size(), 0) == 0;
-        if (pointed) (void)::fsync(fd);  // on the disk before the first byte written over
+        // On the disk before the first byte written over.
+        if (pointed && (Fails(SaveStep::Flush) || ::fsync(fd) != 0)) {
+            const int code = errno;
+            (void)::fremovexattr(fd, kKeptCopyAttribute);
+            (void)::ftruncate(fd, static_cast<off_t>(old.size()));  // gives back what the reservation took
+            ::close(fd);
+            throw SaveError(file_name, std::strerror(code));
+        }
     } else {
         (void)::fremovexattr(fd, kKeptCopyAttribute);  // one a save cut off earlier left
     }
@@ -530,6 +545,15 @@ std::string KeptIn(const std::string& kept, bool as_it_was = true) {
     return text + ".";
 }
 
+// Added to the message of a save whose new file took its name, but whose folder's
+// flush failed.
+std::string MayNotBeOnDisk() { return " The saved workbook is in it, but the disk may not keep it."; }
+
+// Why a save that would write the workbook over stops before it does.
+std::string NoCopyFirst(const std::string& reason) {
+    return "no copy of the changes could be written beside it first (" + reason + ")";
+}
+
 // Added to the message of a failed save that could keep the new workbook nowhere.
 std::string NotKept(bool as_it_was = true, const std::string& why = {}) {
     std::string text = as_it_was ? " The workbook is as it was, and the" : " The";
@@ -566,7 +590,8 @@ Placed WriteBeside(const std::string& file_name, const std::string& bytes, const
         } catch (const Exception& e) {
             throw cannot(e.Message() + KeptIn(*temp, false));
         }
-        SyncFolder(folder);
+        if (const int code = SyncFolder(folder))
+            throw cannot(SaveFailure(placed.file_name, std::strerror(code)) + MayNotBeOnDisk());
         return placed;
     }
     throw cannot("every name for it is taken." + KeptIn(*temp, false));
@@ -591,35 +616,41 @@ std::optional<std::string> CopyName(const std::string& temp, const std::filesyst
 
 // A complete temporary file of the workbook (its bytes given) kept for the user:
 // under a visible name where the folder takes one, flushed with it; the name it has.
-std::string KeepTemporary(const std::string& temp, const std::filesystem::path& target, const std::string& bytes) {
+// The folder's flush fails only where unflushed is given, which then holds its error.
+std::string KeepTemporary(const std::string& temp, const std::filesystem::path& target, const std::string& bytes,
+                          int* unflushed = nullptr) {
     const std::string kept = CopyName(temp, target, bytes, LikenessOf(temp).value_or(PrivateLikeness())).value_or(temp);
-    SyncFolder(FolderOf(target));
+    const int code = SyncFolder(FolderOf(target));
+    if (unflushed) *unflushed = code;
     return kept;
 }
 
 // Turns a complete file of the bytes into the marked copy (see MarkedCopy) by writing
 // only the end where the two differ, which a disk too full for a second copy still
-// takes. False, with the file as it was, where that fails.
-bool MarkInPlace(const std::string& file, const std::string& bytes, const std::string& marked) {
-    if (marked.size() <= bytes.size()) return false;
-    const size_t same =
-        static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), marked.begin()).first - bytes.begin());
+// takes; where that write fails, the end is given back. The file is flushed either
+// way, for it guards the workbook about to be written over: 0, with marked set when
+// it is the marked copy, or the error when it may not be on the disk as it is.
+int MarkInPlace(const std::string& file, const std::string& bytes, const std::string& marked_bytes, bool& marked) {
+    marked = false;
+    if (marked_bytes.size() <= bytes.size()) return 0;
+    const size_t same = static_cast<size_t>(
+        std::mismatch(bytes.begin(), bytes.end(), marked_bytes.begin()).first - bytes.begin());
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return 0;  // untouched, as written and flushed
     const off_t at = static_cast<off_t>(same);
-    const bool done = WriteAll(fd, marked.substr(same), true, SaveStep::Mark, at) && Flush(fd, file);
-    if (!done) {
-        (void)WriteAll(fd, bytes.substr(same), true, std::nullopt, at);
-        (void)::ftruncate(fd, static_cast<off_t>(bytes.size()));
-    }
+    marked = WriteAll(fd, marked_bytes.substr(same), true, SaveStep::Mark, at);
+    const bool whole = marked || (WriteAll(fd, bytes.substr(same), true, std::nullopt, at) &&
+                                  ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0);
+    const int code = whole && Flush(fd, file, SaveEvent::FlushCopy) ? 0 : errno;
     ::close(fd);
-    return done;
+    return code;
 }
 
 // What guards a save that writes over the workbook's own bytes.
 struct Guard {
     std::string file;     // a complete copy of the new workbook, empty when none
     std::string why_not;  // why none could be made
+    int unflushed = 0;    // the error of the flush of its name, which then may not be on the disk
 };
 
 // Errors that say the folder takes no new file: the user may not write there, the
@@ -650,7 +681,7 @@ Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path&
         return guard;
     }
     guard.file = CopyName(temp, target, copy, like).value_or(temp);
-    SyncFolder(folder);
+    guard.unflushed = SyncFolder(folder);
     return guard;
 }
 
@@ -683,16 +714,20 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         try {
             guard = KeepCopy(path, folder, bytes);
         } catch (const SaveError& e) {
-            throw Exception(SaveFailure(file_name, "no copy of the changes could be written beside it first (" +
-                                                       e.Reason() + ")") +
+            throw Exception(SaveFailure(file_name, NoCopyFirst(e.Reason())) +
                             (temp ? KeptIn(KeepTemporary(*temp, path, bytes)) : NotKept()));
         }
         if (temp && guard.file.empty()) {
-            const std::string marked = MarkedCopy(bytes, path.filename().string());
-            guard.file = KeepTemporary(*temp, path, MarkInPlace(*temp, bytes, marked) ? marked : bytes);
+            const std::string marked_bytes = MarkedCopy(bytes, path.filename().string());
+            bool marked = false;
+            const int code = MarkInPlace(*temp, bytes, marked_bytes, marked);
+            guard.file = KeepTemporary(*temp, path, marked ? marked_bytes : bytes, &guard.unflushed);
+            if (code) guard.unflushed = code;
         } else if (temp) {
             ::unlink(temp->c_str());
         }
+        if (guard.unflushed)
+            throw Exception(SaveFailure(file_name, NoCopyFirst(std::strerror(guard.unflushed))) + KeptIn(guard.file));
         if (const std::optional<std::string> reason = changed()) {
             if (!guard.file.empty()) ::unlink(guard.file.c_str());
             return WriteBeside(file_name, bytes, as_read, *reason);
@@ -742,7 +777,8 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         throw Exception(SaveFailure(file_name, std::strerror(code)) + KeptIn(KeepTemporary(*temp, path, bytes), false));
     }
     Happened(SaveEvent::Name, target);
-    SyncFolder(folder);
+    if (const int code = SyncFolder(folder))
+        throw Exception(SaveFailure(file_name, std::strerror(code)) + MayNotBeOnDisk());
     return placed;
 }
 
@@ -821,7 +857,8 @@ Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
         } catch (const Exception&) {
         }
     }
-    if (!recovered.empty()) SyncFolder(folder);
+    // Tidying after earlier saves: its failures stop no save.
+    if (!recovered.empty()) (void)SyncFolder(folder);
     Placed placed = PlaceBytes(file_name, target, bytes, still_as_read, as_read);
     for (const std::string& name : recovered)
         placed.notice += std::string(placed.notice.empty() ? "" : " ") + "A save of \"" + file_name +

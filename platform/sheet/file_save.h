@@ -79,7 +79,8 @@ enum class SaveStep {
     Restore,          // the old bytes written back over the workbook after that failed
     Mark,             // the end of a replacement written over to mark it as the copy
     CopyAttributes,   // the ACL and extended attributes onto the temporary file
-    Flush,            // a new file's bytes flushed to the disk
+    Flush,            // a file's bytes flushed to the disk, or the note on the workbook of its copy
+    FlushFolder,      // a folder's names flushed to the disk
 };
 
 // What a save did to the disk, told in order to the tests.
@@ -88,6 +89,7 @@ enum class SaveEvent {
     FlushFolder,  // a folder's names flushed
     Name,         // a new file given a name
     WriteOver,    // the first byte written over the workbook's own
+    FlushCopy,    // a replacement kept as the copy flushed, marked or given back as it was
 };
 
 // Seams for the tests of the save.

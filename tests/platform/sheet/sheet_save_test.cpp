@@ -1001,7 +1001,8 @@ TEST_F(WorkbookSaves, AWorkbookWhoseOldBytesCannotBeWrittenBackNamesItsCopyUnder
 
 // What each road does to the disk, in order: a new file is flushed before it takes a
 // name, its folder after that and before the save goes on; the copy's folder before
-// the first byte of the workbook is written over.
+// the first byte of the workbook is written over, and a replacement kept as the copy
+// once more after its end is marked, or given back where the mark finds no room.
 TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBeforeTheWorkbookIsWrittenOver) {
     const fs::path other = folder / "other.xlsx";
     std::vector<std::string> events;
@@ -1016,6 +1017,7 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
                 break;
             case sheet::SaveEvent::Name: events.push_back("name " + name); break;
             case sheet::SaveEvent::WriteOver: events.push_back("write over " + name); break;
+            case sheet::SaveEvent::FlushCopy: events.push_back("flush copy " + name); break;
         }
     };
     // A replacement that cannot take the workbook's place, on a disk too full for a
@@ -1023,6 +1025,9 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
     const auto too_full = [made = std::make_shared<int>(0)](sheet::SaveStep step) {
         if (step == sheet::SaveStep::Rename) return EBUSY;
         return step == sheet::SaveStep::WriteTemporary && ++*made % 2 == 0 ? ENOSPC : 0;
+    };
+    const auto too_full_for_the_mark = [too_full](sheet::SaveStep step) {
+        return step == sheet::SaveStep::Mark ? ENOSPC : too_full(step);
     };
     const struct {
         const char* what;
@@ -1033,9 +1038,13 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
     } roads[] = {
         {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}, {}},
         {"written over in place, the replacement kept as the copy", [] {}, false,
-         {"flush file <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
+         {"flush copy <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
           "flush file cases.xlsx"},
          too_full},
+        {"the same where the mark finds no room", [] {}, false,
+         {"flush copy <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
+          "flush file cases.xlsx"},
+         too_full_for_the_mark},
         {"written over in place", [&] { fs::create_hard_link(file, other); }, false,
          {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}, {}},
         // The replacement, written before the change is seen, goes again.
@@ -1056,6 +1065,98 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
         std::vector<std::string> expected = {"flush file <temporary>", "name <temporary>"};
         expected.insert(expected.end(), road.then.begin(), road.then.end());
         EXPECT_EQ(events, expected) << road.what;
+    }
+}
+
+// A flush that fails fails the save. Before the workbook is written over (the copy's
+// folder, the replacement kept as the copy, the note on the workbook that names its
+// copy) the workbook stays as it was and the message names the copy with the
+// changes; after the workbook was replaced, or the changes went beside it, the
+// message says that the disk may not keep them.
+TEST_F(WorkbookSaves, AFailedFlushFailsTheSave) {
+    const fs::path other = folder / "other.xlsx";
+    const std::string copy = (folder / "cases (saved copy).xlsx").string();
+    const std::string beside = (folder / "cases (results).xlsx").string();
+    using Failure = std::function<int(sheet::SaveStep)>;
+    // The step fails with EIO the n-th time it comes; the road's own failures besides.
+    const auto nth = [](sheet::SaveStep failing, int n, Failure road = {}) -> Failure {
+        return [=, seen = std::make_shared<int>(0)](sheet::SaveStep step) {
+            if (step == failing && ++*seen == n) return EIO;
+            return road ? road(step) : 0;
+        };
+    };
+    // A replacement that cannot take the workbook's place, on a disk too full for a
+    // second copy (and, with no_mark, for its mark): it becomes the copy.
+    const auto too_full = [](bool no_mark) -> Failure {
+        return [no_mark, made = std::make_shared<int>(0)](sheet::SaveStep step) {
+            if (step == sheet::SaveStep::Rename) return EBUSY;
+            if (step == sheet::SaveStep::Mark && no_mark) return ENOSPC;
+            return step == sheet::SaveStep::WriteTemporary && ++*made == 2 ? ENOSPC : 0;
+        };
+    };
+    const std::string no_copy = "Cannot save the workbook \"" + file.string() + "\": no copy of the changes could be "
+                                "written beside it first (Input/output error). The workbook is as it was; the saved "
+                                "workbook is kept in \"" + copy + "\".";
+    const std::string not_on_disk = ": Input/output error. The saved workbook is in it, but the disk may not keep it.";
+    const struct {
+        const char* what;
+        bool second_name;     // written over in place
+        bool another_program; // changed the workbook meanwhile
+        Failure failure;
+        std::string message;
+        bool as_it_was;       // else it holds the changes, or, after another program, theirs
+        std::vector<std::string> names;
+    } cases[] = {
+        {"the copy's folder", true, false, nth(sheet::SaveStep::FlushFolder, 1), no_copy, true,
+         {"cases (saved copy).xlsx", "cases.xlsx", "other.xlsx"}},
+        // Where the file system keeps no user attributes, the workbook's own flush.
+        {"the note on the workbook", true, false, nth(sheet::SaveStep::Flush, 2),
+         "Cannot save the workbook \"" + file.string() + "\": Input/output error. The workbook is as it was; the "
+         "saved workbook is kept in \"" + copy + "\".",
+         true, {"cases (saved copy).xlsx", "cases.xlsx", "other.xlsx"}},
+        {"the replacement kept as the copy, marked", false, false, nth(sheet::SaveStep::Flush, 2, too_full(false)),
+         no_copy, true, {"cases (saved copy).xlsx", "cases.xlsx"}},
+        {"the replacement kept as the copy, given back", false, false, nth(sheet::SaveStep::Flush, 2, too_full(true)),
+         no_copy, true, {"cases (saved copy).xlsx", "cases.xlsx"}},
+        {"the folder of the replacement kept as the copy", false, false,
+         nth(sheet::SaveStep::FlushFolder, 1, too_full(false)), no_copy, true,
+         {"cases (saved copy).xlsx", "cases.xlsx"}},
+        {"the folder of the replaced workbook", false, false, nth(sheet::SaveStep::FlushFolder, 1),
+         "Cannot save the workbook \"" + file.string() + "\"" + not_on_disk, false, {"cases.xlsx"}},
+        {"the folder of the workbook beside", false, true, nth(sheet::SaveStep::FlushFolder, 1),
+         "The workbook \"" + file.string() + "\" was changed by another program since it was opened and is left as "
+         "it is; it cannot be saved beside it: Cannot save the workbook \"" + beside + "\"" + not_on_disk,
+         false, {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        sheet::Application app;
+        sheet::Workbook& book = OpenChanged(app);
+        if (c.second_name) fs::create_hard_link(file, other);
+        if (c.another_program) fx::SaveInPlace(file, kTheirs);
+        const std::string before = ReadFile(file);
+        sheet::SaveTestHooks hooks;
+        hooks.failure = c.failure;
+        sheet::SetSaveTestHooks(hooks);
+        std::string message = "saved";
+        try {
+            book.SaveAs(file.string());
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        sheet::SetSaveTestHooks({});
+        EXPECT_EQ(message, c.message) << c.what;
+        if (c.as_it_was) {
+            EXPECT_EQ(ReadFile(file), before) << c.what;
+            EXPECT_EQ(Read(copy, 2, 1), Variant(5.0)) << c.what;
+        } else if (c.another_program) {
+            EXPECT_EQ(ReadFile(file), kTheirs) << c.what;
+            EXPECT_EQ(Read(beside, 2, 1), Variant(5.0)) << c.what;
+        } else {
+            EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
+        }
+        EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
+        for (const std::string& name : c.names)
+            if (name != "cases.xlsx") fs::remove(folder / name);
     }
 }
 
