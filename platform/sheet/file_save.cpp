@@ -175,7 +175,9 @@ std::vector<std::string> RemoveStaleTemporaries(const std::filesystem::path& fol
         if (fd < 0) continue;
         ::close(fd);
         if (!MayRemove(folder, st)) continue;
-        if (WholePackage(it->path())) {
+        // Another name of a file that a save named and could not unname (or was killed
+        // before it did) holds no workbook lost.
+        if (st.st_nlink == 1 && WholePackage(it->path())) {
             whole.push_back(it->path().string());
         } else {
             ::unlink(it->path().c_str());
@@ -228,6 +230,18 @@ bool WriteAll(int fd, const std::string& bytes, bool seek, std::optional<SaveSte
 // Tells the tests' seam what the save did to the disk.
 void Happened(SaveEvent event, const std::string& where) {
     if (test_hooks.event) test_hooks.event(event, where);
+}
+
+// Removes the temporary name of a file that has its own; true when it is gone.
+bool Unname(const std::string& temp) {
+    return (!Fails(SaveStep::Unname) && ::unlink(temp.c_str()) == 0) || errno == ENOENT;
+}
+
+// True when both names lead to one file.
+bool SameFile(const std::string& one, const std::string& other) {
+    struct stat a, b;
+    return ::lstat(one.c_str(), &a) == 0 && ::lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 // Flushes the folder's names to the disk: 0, or the error. A folder this user may not
@@ -470,12 +484,13 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
 // have neither (many network and user-space mounts), a new file made under the name,
 // with the likeness or private to the user, and written in full. False when the name
 // is taken. Raises Exception when no way works; the temporary file is then left as
-// it is.
+// it is. A temporary name that cannot be removed afterwards stays a second name of
+// the file, or empty.
 bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, const std::string& bytes,
                            const Likeness& like, FileState& state) {
     if (!Fails(SaveStep::Link) && ::link(temp.c_str(), name.c_str()) == 0) {
         Happened(SaveEvent::Name, name);
-        ::unlink(temp.c_str());
+        (void)Unname(temp);
         return true;
     }
     if (errno == EEXIST) return false;
@@ -510,7 +525,8 @@ bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, con
         throw SaveError(name, std::strerror(code));
     }
     state = StateOf(written);
-    ::unlink(temp.c_str());
+    // Emptied, it is no workbook that a save cut off left.
+    if (!Unname(temp)) (void)::truncate(temp.c_str(), 0);
     return true;
 }
 
@@ -651,7 +667,22 @@ struct Guard {
     std::string file;     // a complete copy of the new workbook, empty when none
     std::string why_not;  // why none could be made
     int unflushed = 0;    // the error of the flush of its name, which then may not be on the disk
+    std::string left;     // a temporary name of the copy that could not be removed
 };
+
+// The copy made of the temporary file: its name, and the temporary name where that
+// is left as a second one.
+void Guarding(Guard& guard, const std::string& copy, const std::string& temp) {
+    guard.file = copy;
+    if (copy != temp && SameFile(copy, temp)) guard.left = temp;
+}
+
+// Removes the copy once the workbook needs it no longer: never while a temporary name
+// of it is left, which alone would hold a whole workbook that the next save takes for
+// one a save cut off left; as a second name, that save removes it.
+void DropCopy(const Guard& guard) {
+    if (!guard.file.empty() && (guard.left.empty() || Unname(guard.left))) ::unlink(guard.file.c_str());
+}
 
 // Errors that say the folder takes no new file: the user may not write there, the
 // file system is read-only, or it is full.
@@ -680,7 +711,7 @@ Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path&
         guard.why_not = e.Reason();
         return guard;
     }
-    guard.file = CopyName(temp, target, copy, like).value_or(temp);
+    Guarding(guard, CopyName(temp, target, copy, like).value_or(temp), temp);
     guard.unflushed = SyncFolder(folder);
     return guard;
 }
@@ -721,7 +752,7 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
             const std::string marked_bytes = MarkedCopy(bytes, path.filename().string());
             bool marked = false;
             const int code = MarkInPlace(*temp, bytes, marked_bytes, marked);
-            guard.file = KeepTemporary(*temp, path, marked ? marked_bytes : bytes, &guard.unflushed);
+            Guarding(guard, KeepTemporary(*temp, path, marked ? marked_bytes : bytes, &guard.unflushed), *temp);
             if (code) guard.unflushed = code;
         } else if (temp) {
             ::unlink(temp->c_str());
@@ -729,7 +760,7 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         if (guard.unflushed)
             throw Exception(SaveFailure(file_name, NoCopyFirst(std::strerror(guard.unflushed))) + KeptIn(guard.file));
         if (const std::optional<std::string> reason = changed()) {
-            if (!guard.file.empty()) ::unlink(guard.file.c_str());
+            DropCopy(guard);
             return WriteBeside(file_name, bytes, as_read, *reason);
         }
         Placed placed{file_name, {}, {}, {}};
@@ -744,7 +775,7 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
                             "\" is saved; it was written over in place with no copy of the changes beside it "
                             "first, since its folder takes no new file (" + guard.why_not + ").";
         } else {
-            ::unlink(guard.file.c_str());
+            DropCopy(guard);
         }
         return placed;
     };

@@ -81,6 +81,7 @@ enum class SaveStep {
     CopyAttributes,   // the ACL and extended attributes onto the temporary file
     Flush,            // a file's bytes flushed to the disk, or the note on the workbook of its copy
     FlushFolder,      // a folder's names flushed to the disk
+    Unname,           // the temporary name of a file that got its own removed
 };
 
 // What a save did to the disk, told in order to the tests.

@@ -1160,6 +1160,51 @@ TEST_F(WorkbookSaves, AFailedFlushFailsTheSave) {
     }
 }
 
+// A temporary name that a save could not remove once its file had a name of its own
+// holds no workbook lost: the next save removes it and tells of no save cut off. The
+// copy stays as long as that name does, and goes where a second try removes it.
+TEST_F(WorkbookSaves, ATemporaryNameThatASaveCouldNotRemoveIsNoSaveCutOff) {
+    const fs::path other = folder / "other.xlsx";
+    const struct {
+        const char* what;
+        bool second_name;      // written over in place
+        bool another_program;  // changed the workbook meanwhile: the changes go beside
+        bool once;             // else every removal of that name fails
+        std::vector<std::string> names;  // after the next save
+    } cases[] = {
+        {"the copy's, once", true, false, true, {"cases.xlsx", "other.xlsx"}},
+        {"the copy's, every time", true, false, false, {"cases (saved copy).xlsx", "cases.xlsx", "other.xlsx"}},
+        {"the workbook's beside", false, true, false, {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        fx::Write(file, Parts());
+        if (c.second_name) fs::create_hard_link(file, other);
+        // The save runs in a process of its own, whose leftovers the next save judges.
+        EXPECT_EQ(InChild([&] {
+                      sheet::Application app;
+                      sheet::Workbook& book = app.Workbooks().Open(file.string());
+                      book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
+                      if (c.another_program) fx::SaveInPlace(file, kTheirs);
+                      sheet::SaveTestHooks hooks;
+                      hooks.failure = [&, failed = false](sheet::SaveStep step) mutable {
+                          if (step != sheet::SaveStep::Unname || (c.once && failed)) return 0;
+                          failed = true;
+                          return EIO;
+                      };
+                      sheet::SetSaveTestHooks(hooks);
+                      book.SaveAs(file.string());
+                      return 0;
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(SetAndSave(file, 6).Notice, "") << c.what;
+        EXPECT_EQ(Read(file, 2, 1), Variant(6.0)) << c.what;
+        EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
+        for (const std::string& name : Names(folder.Path()))
+            if (name != "cases.xlsx") fs::remove(folder / name);
+    }
+}
+
 // A folder that takes no new file: the save says so and writes the workbook over in
 // place without a copy; when that fails too, the message says that the changes could
 // not be kept, and the workbook is as it was.
