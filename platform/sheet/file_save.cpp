@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/sheet/package.h"
@@ -716,10 +718,79 @@ Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path&
     return guard;
 }
 
+// The longest a save waits for another save of this program to let go of the
+// workbook: far longer than one holds it, short enough that a lock never let go of
+// (a program that takes such locks for its own ends) only delays the save.
+constexpr std::chrono::seconds kLongestWait{30};
+
+// Takes the lock on the open file, waiting while another save of this program holds
+// it, until the time given. False where the file system has no such locks, where a
+// program's record lock stands in the way (one that keeps the workbook open, as
+// spreadsheet programs do), or once the time is up: the save goes on without one.
+bool TakeLock(int fd, const std::string& target, std::chrono::steady_clock::time_point until, bool& waiting) {
+    for (;;) {
+        struct flock whole {};  // from the first byte on, however long the file grows
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (!Fails(SaveStep::Lock) && ::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) return false;
+        struct flock holder {};
+        holder.l_type = F_WRLCK;
+        holder.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_GETLK, &holder) != 0) return false;
+        // A lock of an open file, as ours are, belongs to no process.
+        const bool ours = holder.l_type == F_UNLCK || holder.l_pid == -1;
+        if (!ours || std::chrono::steady_clock::now() >= until) return false;
+        if (holder.l_type == F_UNLCK) continue;  // let go of meanwhile
+        if (!waiting) Happened(SaveEvent::Wait, target);
+        waiting = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// An exclusive lock on the workbook file, which saves of this program hold from their
+// last check that the workbook is as read through its replacement or the flush of its
+// new bytes: a second save waits, then finds the workbook changed and goes beside it.
+// The lock stays with the file it was taken on, so one replaced meanwhile is locked
+// anew. Where none can be taken the save goes on without it, as other programs' saves
+// do; it is let go of with the object.
+class WorkbookLock {
+public:
+    explicit WorkbookLock(const std::string& target) {
+        const auto until = std::chrono::steady_clock::now() + kLongestWait;
+        bool waiting = false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            // Opened to write, as a write lock asks; nothing is written through it.
+            const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) return;
+            struct stat locked, now;
+            if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || !TakeLock(fd, target, until, waiting) ||
+                ::stat(target.c_str(), &now) != 0) {
+                ::close(fd);
+                return;
+            }
+            if (now.st_dev == locked.st_dev && now.st_ino == locked.st_ino) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    ~WorkbookLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WorkbookLock(const WorkbookLock&) = delete;
+    WorkbookLock& operator=(const WorkbookLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // Writes the bytes to the file (target: its real path), whole or not at all, keeping
 // its owner, group, mode, ACL, user attributes and other names. When still_as_read
 // says the file is no longer the one read, the bytes go beside it; it is asked last
-// before the file is replaced or written over.
+// before the file is replaced or written over, under the workbook's lock.
 Placed PlaceBytes(const std::string& file_name, const std::string& target, const std::string& bytes,
                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
     namespace fs = std::filesystem;
@@ -759,16 +830,21 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         }
         if (guard.unflushed)
             throw Exception(SaveFailure(file_name, NoCopyFirst(std::strerror(guard.unflushed))) + KeptIn(guard.file));
-        if (const std::optional<std::string> reason = changed()) {
+        Placed placed{file_name, {}, {}, {}};
+        std::optional<std::string> reason;
+        {
+            const WorkbookLock lock(target);
+            reason = changed();
+            try {
+                if (!reason) placed.state = WriteInPlace(file_name, target, bytes, guard.file);
+            } catch (const SaveError& e) {
+                throw Exception(e.Message() + (guard.file.empty() ? NotKept(e.Intact(), guard.why_not)
+                                                                  : KeptIn(guard.file, e.Intact())));
+            }
+        }
+        if (reason) {
             DropCopy(guard);
             return WriteBeside(file_name, bytes, as_read, *reason);
-        }
-        Placed placed{file_name, {}, {}, {}};
-        try {
-            placed.state = WriteInPlace(file_name, target, bytes, guard.file);
-        } catch (const SaveError& e) {
-            throw Exception(e.Message() + (guard.file.empty() ? NotKept(e.Intact(), guard.why_not)
-                                                              : KeptIn(guard.file, e.Intact())));
         }
         if (guard.file.empty()) {
             placed.notice = "The workbook \"" + file_name +
@@ -796,20 +872,30 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         throw Exception(e.Message() + NotKept());
     }
     if (!temp) return in_place(std::nullopt);
-    if (const std::optional<std::string> reason = changed()) {
+    std::optional<std::string> reason;
+    bool renamed = false;
+    int code = 0;
+    {
+        const WorkbookLock lock(target);
+        reason = changed();
+        if (!reason) {
+            renamed = !Fails(SaveStep::Rename) && ::rename(temp->c_str(), target.c_str()) == 0;
+            code = errno;
+        }
+    }
+    if (reason) {
         ::unlink(temp->c_str());
         return WriteBeside(file_name, bytes, as_read, *reason);
     }
-    if (Fails(SaveStep::Rename) || ::rename(temp->c_str(), target.c_str()) != 0) {
-        const int code = errno;
+    if (!renamed) {
         // A file that cannot be replaced (one mounted on its own, say) can still be
         // written over.
         if (exists) return in_place(temp);
         throw Exception(SaveFailure(file_name, std::strerror(code)) + KeptIn(KeepTemporary(*temp, path, bytes), false));
     }
     Happened(SaveEvent::Name, target);
-    if (const int code = SyncFolder(folder))
-        throw Exception(SaveFailure(file_name, std::strerror(code)) + MayNotBeOnDisk());
+    if (const int unflushed = SyncFolder(folder))
+        throw Exception(SaveFailure(file_name, std::strerror(unflushed)) + MayNotBeOnDisk());
     return placed;
 }
 

@@ -82,6 +82,7 @@ enum class SaveStep {
     Flush,            // a file's bytes flushed to the disk, or the note on the workbook of its copy
     FlushFolder,      // a folder's names flushed to the disk
     Unname,           // the temporary name of a file that got its own removed
+    Lock,             // the workbook locked against other saves of this program
 };
 
 // What a save did to the disk, told in order to the tests.
@@ -91,6 +92,7 @@ enum class SaveEvent {
     Name,         // a new file given a name
     WriteOver,    // the first byte written over the workbook's own
     FlushCopy,    // a replacement kept as the copy flushed, marked or given back as it was
+    Wait,         // the workbook found locked by another save of this program, which this one waits for
 };
 
 // Seams for the tests of the save.

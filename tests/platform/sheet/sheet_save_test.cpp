@@ -1018,6 +1018,7 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
             case sheet::SaveEvent::Name: events.push_back("name " + name); break;
             case sheet::SaveEvent::WriteOver: events.push_back("write over " + name); break;
             case sheet::SaveEvent::FlushCopy: events.push_back("flush copy " + name); break;
+            case sheet::SaveEvent::Wait: events.push_back("wait " + name); break;
         }
     };
     // A replacement that cannot take the workbook's place, on a disk too full for a
@@ -1202,6 +1203,197 @@ TEST_F(WorkbookSaves, ATemporaryNameThatASaveCouldNotRemoveIsNoSaveCutOff) {
         EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
         for (const std::string& name : Names(folder.Path()))
             if (name != "cases.xlsx") fs::remove(folder / name);
+    }
+}
+
+// A process of its own that opens the workbook, sets A2 to the value and saves it
+// when told, reporting on a pipe: 'r' once it has opened the workbook, 'h' when its
+// save is held (hold: at the first byte written over the workbook, or just before
+// the rename over it) until it is told again, 'w' when its save waits for another,
+// then 's' when it saved the workbook or 'b' when it went beside it, with the reason.
+class SavingProcess {
+public:
+    SavingProcess(const fs::path& file, double value, bool hold) {
+        int to[2], from[2];
+        if (pipe(to) != 0 || pipe(from) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(to[1]);
+            close(from[0]);
+            in_ = to[0];
+            out_ = from[1];
+            int code = 91;
+            try {
+                code = Run(file, value, hold);
+            } catch (...) {
+            }
+            _exit(code);
+        }
+        close(to[0]);
+        close(from[1]);
+        out_ = to[1];
+        in_ = from[0];
+    }
+    ~SavingProcess() {
+        close(in_);
+        close(out_);
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    void Tell() const { Send('g'); }
+    // What the process reports next, nothing when it ends or says nothing for 20 s.
+    std::string Next() const {
+        pollfd wait_for{in_, POLLIN, 0};
+        char report = 0;
+        if (poll(&wait_for, 1, 20000) != 1 || read(in_, &report, 1) != 1) return {};
+        if (report != 'b') return std::string(1, report);
+        std::string reason(1, report);
+        while (read(in_, &report, 1) == 1 && report != '\n') reason += report;
+        return reason;
+    }
+
+private:
+    int Run(const fs::path& file, double value, bool hold) {
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(value);
+        Send('r');
+        Wait();
+        sheet::SaveTestHooks hooks;
+        const auto held = [this, hold, done = std::make_shared<bool>(false)] {
+            if (!hold || *done) return;
+            *done = true;
+            Send('h');
+            Wait();
+        };
+        hooks.event = [this, held](sheet::SaveEvent event, const std::string&) {
+            if (event == sheet::SaveEvent::WriteOver) held();
+            if (event == sheet::SaveEvent::Wait) Send('w');
+        };
+        hooks.failure = [held](sheet::SaveStep step) {
+            if (step == sheet::SaveStep::Rename) held();
+            return 0;
+        };
+        sheet::SetSaveTestHooks(hooks);
+        const sheet::SaveOutcome outcome = book.SaveAs(file.string());
+        const std::string report = outcome.Beside ? "b" + outcome.Beside->Reason + "\n" : "s";
+        return write(out_, report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 3;
+    }
+    void Send(char report) const {
+        if (write(out_, &report, 1) != 1) _exit(3);
+    }
+    void Wait() const {
+        char told = 0;
+        if (read(in_, &told, 1) != 1) _exit(4);
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+};
+
+// Two saves of one workbook at the same moment (two windows, two batches): the second
+// starts while the first, past its last check, is about to write the workbook over or
+// replace it. The second waits for the first, then finds the workbook changed and puts
+// its results beside it; nothing is lost.
+TEST_F(WorkbookSaves, TwoSavesOfOneWorkbookAtOnceLoseNothing) {
+    const fs::path other = folder / "other.xlsx";
+    const struct {
+        const char* what;
+        bool second_name;  // written over in place
+        std::string reason;
+        std::vector<std::string> names;
+    } roads[] = {
+        {"written over in place", true, "was changed by another program",
+         {"cases (results).xlsx", "cases.xlsx", "other.xlsx"}},
+        {"replaced", false, "was replaced by another program", {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& road : roads) {
+        fx::Write(file, Parts());
+        if (road.second_name) fs::create_hard_link(file, other);
+        {
+            const SavingProcess first(file, 5, true), second(file, 6, false);
+            ASSERT_EQ(first.Next(), "r") << road.what;
+            ASSERT_EQ(second.Next(), "r") << road.what;
+            first.Tell();
+            ASSERT_EQ(first.Next(), "h") << road.what;
+            second.Tell();
+            EXPECT_EQ(second.Next(), "w") << road.what << ": the second save does not wait";
+            first.Tell();
+            EXPECT_EQ(first.Next(), "s") << road.what;
+            EXPECT_EQ(second.Next(), "b" + road.reason) << road.what;
+        }
+        EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << road.what;
+        if (road.second_name) {
+            EXPECT_EQ(ReadFile(other), ReadFile(file)) << road.what;
+        }
+        EXPECT_EQ(Names(folder.Path()), road.names) << road.what;
+        if (fs::exists(folder / "cases (results).xlsx")) {
+            EXPECT_EQ(Read(folder / "cases (results).xlsx", 2, 1), Variant(6.0)) << road.what;
+        }
+        for (const std::string& name : road.names)
+            if (name != "cases.xlsx") fs::remove(folder / name);
+    }
+}
+
+// A lock the save cannot have never holds it up nor stops it: one that another
+// program keeps on the workbook it has open (a process's record lock), or none at all
+// where the file system has no such locks. The save goes on at once, as it did before
+// saves took locks.
+TEST_F(WorkbookSaves, ALockTheSaveCannotHaveNeitherHoldsNorStopsIt) {
+    const fs::path other = folder / "other.xlsx";
+    const struct {
+        const char* what;
+        bool record_lock;  // held by another process
+        int lock_error;    // what taking the lock answers, else 0
+    } cases[] = {
+        {"another program's record lock", true, 0},
+        {"no locks on this file system", false, ENOLCK},
+        {"none on this file", false, EINVAL},
+    };
+    for (const bool second_name : {true, false}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (second_name ? ", written over in place" : ", replaced");
+            fx::Write(file, Parts());
+            if (second_name) fs::create_hard_link(file, other);
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            pid_t holder = -1;
+            if (c.record_lock) {
+                holder = fork();
+                if (holder == 0) {
+                    const int fd = ::open(file.c_str(), O_RDWR);
+                    struct flock whole {};
+                    whole.l_type = F_WRLCK;
+                    whole.l_whence = SEEK_SET;
+                    if (fd < 0 || fcntl(fd, F_SETLK, &whole) != 0 || write(ready[1], "l", 1) != 1) _exit(3);
+                    for (;;) pause();
+                }
+                char locked = 0;
+                ASSERT_EQ(read(ready[0], &locked, 1), 1) << what;
+            }
+            std::vector<sheet::SaveEvent> waits;
+            sheet::SaveTestHooks hooks;
+            hooks.event = [&](sheet::SaveEvent event, const std::string&) {
+                if (event == sheet::SaveEvent::Wait) waits.push_back(event);
+            };
+            hooks.failure = [&](sheet::SaveStep step) { return step == sheet::SaveStep::Lock ? c.lock_error : 0; };
+            sheet::SetSaveTestHooks(hooks);
+            EXPECT_EQ(SaveMessage(file, 5, 0), "saved") << what;
+            sheet::SetSaveTestHooks({});
+            if (holder > 0) {
+                kill(holder, SIGKILL);
+                waitpid(holder, nullptr, 0);
+            }
+            close(ready[0]);
+            close(ready[1]);
+            EXPECT_TRUE(waits.empty()) << what;
+            EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << what;
+            std::vector<std::string> names = {"cases.xlsx"};
+            if (second_name) names.push_back("other.xlsx");
+            EXPECT_EQ(Names(folder.Path()), names) << what;
+            fs::remove(other);
+        }
     }
 }
 
