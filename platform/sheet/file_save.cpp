@@ -942,41 +942,50 @@ bool SaveNamesFit(const std::string& file_name) {
     return true;
 }
 
-}  // namespace
-
-// The bytes to the file through its real path (see PlaceBytes). The complete
-// workbooks that saves cut off earlier left hidden beside it get visible names
-// first, which the notice gives.
-Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
-                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
-    namespace fs = std::filesystem;
-    std::string target;
-    try {
-        target = RealTarget(file_name);
-    } catch (const SaveError&) {
-        // The file behind the link was moved away: the bytes go beside the link.
-        if (still_as_read) {
-            if (const std::optional<std::string> reason = still_as_read())
-                return WriteBeside(file_name, bytes, as_read, *reason);
-        }
-        throw;
-    }
-    const fs::path path(target);
-    const fs::path folder = FolderOf(path);
+// Gives the complete workbooks that saves of the file cut off earlier left hidden
+// beside it visible names there; the names. Tidying after earlier saves: its failures
+// stop no save.
+std::vector<std::string> RecoverLeftovers(const std::filesystem::path& file) {
+    const std::filesystem::path folder = FolderOf(file);
     std::vector<std::string> recovered;
-    for (const std::string& temp : RemoveStaleTemporaries(folder, path.filename().string())) {
+    for (const std::string& temp : RemoveStaleTemporaries(folder, file.filename().string())) {
         try {
             FileState state;
             const std::string left = ReadWhole(temp, state);
             if (const std::optional<std::string> name =
-                    CopyName(temp, path, left, LikenessOf(temp).value_or(PrivateLikeness())))
+                    CopyName(temp, file, left, LikenessOf(temp).value_or(PrivateLikeness())))
                 recovered.push_back(*name);
         } catch (const Exception&) {
         }
     }
-    // Tidying after earlier saves: its failures stop no save.
     if (!recovered.empty()) (void)SyncFolder(folder);
-    Placed placed = PlaceBytes(file_name, target, bytes, still_as_read, as_read);
+    return recovered;
+}
+
+}  // namespace
+
+// The bytes to the file through its real path (see PlaceBytes). The complete
+// workbooks that saves cut off earlier left hidden beside it get visible names
+// first, which the notice gives: beside the file, and beside the link that leads to
+// it, where a save that went beside the link made its temporary file.
+Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
+                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
+    std::string target;
+    std::optional<std::string> reason;
+    try {
+        target = RealTarget(file_name);
+    } catch (const SaveError&) {
+        // The file behind the link was moved away: the bytes go beside the link.
+        if (still_as_read) reason = still_as_read();
+        if (!reason) throw;
+    }
+    std::vector<std::string> recovered;
+    if (!reason) recovered = RecoverLeftovers(target);
+    if (reason || target != file_name) {
+        for (const std::string& name : RecoverLeftovers(file_name)) recovered.push_back(name);
+    }
+    Placed placed = reason ? WriteBeside(file_name, bytes, as_read, *reason)
+                           : PlaceBytes(file_name, target, bytes, still_as_read, as_read);
     for (const std::string& name : recovered)
         placed.notice += std::string(placed.notice.empty() ? "" : " ") + "A save of \"" + file_name +
                          "\" that was cut off earlier left the workbook it was saving; it is kept in \"" + name +

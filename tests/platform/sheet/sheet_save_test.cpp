@@ -636,6 +636,72 @@ TEST_F(WorkbookSaves, OnAShareWithoutLinksTheWorkbookStillGoesBesideWithoutRepla
     EXPECT_EQ(Read(beside, 2, 1), Variant(6.0));
 }
 
+// A save through a link whose file another program changed goes beside the link, and
+// makes its temporary file there, under the link's name. Killed once that holds the
+// whole workbook, it leaves it there: the next save through the link names it.
+TEST_F(WorkbookSaves, WhatASaveKilledBesideALinkLeftIsNamedByTheNextSave) {
+    fs::create_directory(folder / "real");
+    const fs::path real = folder / "real" / "book.xlsx";
+    fx::Write(real, Parts());
+    fs::remove(file);
+    fs::create_symlink("real/book.xlsx", file);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        sheet::SaveTestHooks hooks;
+        hooks.event = [&](sheet::SaveEvent event, const std::string& where) {
+            if (event != sheet::SaveEvent::Name || fs::path(where).parent_path() != folder.Path()) return;
+            if (write(ready[1], "n", 1) != 1) _exit(3);
+            for (;;) pause();
+        };
+        try {
+            sheet::Application app;
+            sheet::Workbook& book = app.Workbooks().Open(file.string());
+            book.Worksheets().Item(1).Cells(2, 1).SetValue(9.0);
+            fx::SaveInPlace(real, kTheirs);
+            sheet::SetSaveTestHooks(hooks);
+            book.SaveAs(file.string());
+        } catch (...) {
+        }
+        _exit(2);  // the hook never came
+    }
+    pollfd wait_for{ready[0], POLLIN, 0};
+    const bool named = poll(&wait_for, 1, 20000) == 1;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(named) << "the save never named a file beside the link";
+    const std::vector<std::string> left = Names(folder.Path());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].rfind(".cases.xlsx.zorv-", 0), 0u) << left[0];
+
+    const fs::path recovered = folder / "cases (saved copy).xlsx";
+    EXPECT_EQ(SetAndSave(file, 10).Notice, "A save of \"" + file.string() + "\" that was cut off earlier left the "
+                                           "workbook it was saving; it is kept in \"" + recovered.string() + "\".");
+    EXPECT_EQ(Read(recovered, 2, 1), Variant(9.0));
+    EXPECT_EQ(Read(real, 2, 1), Variant(10.0));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases (saved copy).xlsx", "cases.xlsx", "real"}));
+    EXPECT_EQ(Names(folder / "real"), std::vector<std::string>{"book.xlsx"});
+
+    // Also where the file behind the link has gone since, and the save goes beside the
+    // link once more.
+    sheet::Application app;
+    sheet::Workbook& book = app.Workbooks().Open(file.string());
+    book.Worksheets().Item(1).Cells(2, 1).SetValue(11.0);
+    fs::rename(real, folder / "real" / "moved.xlsx");
+    fx::Write(fx::OfProcess(folder / left[0], child, 1), Parts());
+    const sheet::SaveOutcome outcome = book.SaveAs(file.string());
+    const fs::path second = folder / "cases (saved copy 2).xlsx";
+    EXPECT_EQ(outcome.Notice, "A save of \"" + file.string() + "\" that was cut off earlier left the workbook it "
+                              "was saving; it is kept in \"" + second.string() + "\".");
+    EXPECT_EQ(Read(second, 2, 1), Variant(100.0));
+    EXPECT_EQ(Read(folder / "cases (results).xlsx", 2, 1), Variant(11.0));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases (results).xlsx", "cases (saved copy 2).xlsx",
+                                                              "cases (saved copy).xlsx", "cases.xlsx", "real"}));
+}
+
 // A workbook that cannot be replaced (a file mounted on its own answers a rename with
 // EBUSY) is written over in place.
 TEST_F(WorkbookSaves, AWorkbookThatCannotBeReplacedIsWrittenOverInPlace) {
