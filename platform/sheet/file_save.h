@@ -49,8 +49,9 @@ struct Placed {
 // Writes the bytes to the file, whole or not at all, through its real path (see
 // Package::Write). When still_as_read (set for a save under the name the bytes were
 // read from) says the file is no longer the one read, the bytes go beside it, like
-// the file as it was read (as_read) where the user may make them so. Raises
-// Exception on failure.
+// the file as it was read (as_read) where the user may make them so; that last
+// check and the write it allows hold a lock on the file, which a second save of this
+// program waits for. Raises Exception on failure.
 Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
                    const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read);
 
