@@ -115,6 +115,12 @@ protected:
         return book;
     }
 
+    // Removes what a case left beside the workbook.
+    void KeepOnlyTheWorkbook() const {
+        for (const std::string& name : Names(folder.Path()))
+            if (name != file.filename()) fs::remove_all(folder / name);
+    }
+
     std::vector<std::string> Names(const fs::path& path) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
@@ -1222,8 +1228,7 @@ TEST_F(WorkbookSaves, AFailedFlushFailsTheSave) {
             EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
         }
         EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
-        for (const std::string& name : c.names)
-            if (name != "cases.xlsx") fs::remove(folder / name);
+        KeepOnlyTheWorkbook();
     }
 }
 
@@ -1267,8 +1272,7 @@ TEST_F(WorkbookSaves, ATemporaryNameThatASaveCouldNotRemoveIsNoSaveCutOff) {
         EXPECT_EQ(SetAndSave(file, 6).Notice, "") << c.what;
         EXPECT_EQ(Read(file, 2, 1), Variant(6.0)) << c.what;
         EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
-        for (const std::string& name : Names(folder.Path()))
-            if (name != "cases.xlsx") fs::remove(folder / name);
+        KeepOnlyTheWorkbook();
     }
 }
 
@@ -1397,8 +1401,7 @@ TEST_F(WorkbookSaves, TwoSavesOfOneWorkbookAtOnceLoseNothing) {
         if (fs::exists(folder / "cases (results).xlsx")) {
             EXPECT_EQ(Read(folder / "cases (results).xlsx", 2, 1), Variant(6.0)) << road.what;
         }
-        for (const std::string& name : road.names)
-            if (name != "cases.xlsx") fs::remove(folder / name);
+        KeepOnlyTheWorkbook();
     }
 }
 
