@@ -451,7 +451,8 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
         if (pointed && (Fails(SaveStep::Flush) || ::fsync(fd) != 0)) {
             const int code = errno;
             (void)::fremovexattr(fd, kKeptCopyAttribute);
-            (void)::ftruncate(fd, static_cast<off_t>(old.size()));  // gives back what the reservation took
+            // Gives back what the reservation took past the end.
+            if (bytes.size() > old.size()) (void)::ftruncate(fd, static_cast<off_t>(old.size()));
             ::close(fd);
             throw SaveError(file_name, std::strerror(code));
         }
