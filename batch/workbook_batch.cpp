@@ -89,12 +89,15 @@ sheet::Variant NumberOf(const jsonxx::Object& result, const char* key) {
     return Single(static_cast<float>(result.get<double>(key)));
 }
 
+// A gusset plate thicker than 20 is welded with a full penetration groove; exactly 20
+// is not.
+bool WeldsAreCjp(const jsonxx::Object& result) { return result.has<double>("t_g") && result.get<double>("t_g") > 20; }
+
 sheet::Variant OutputValue(const TOutputColumn& c, const jsonxx::Object& result, const TBatchRunFacts& facts) {
     switch (c.Kind) {
         case TOutputKind::Number: return NumberOf(result, c.Key);
         case TOutputKind::Weld:
-            // A thicker plate is welded with a full penetration groove; exactly 20 is not.
-            if (result.has<double>("t_g") && result.get<double>("t_g") > 20) return std::string("CJP");
+            if (WeldsAreCjp(result)) return std::string("CJP");
             return NumberOf(result, c.Key);
         case TOutputKind::CasingSize:
             if (!result.has<std::string>(c.Key)) return std::monostate{};
@@ -197,10 +200,11 @@ std::vector<int> BatchOutputColumns() {
     return columns;
 }
 
-std::vector<std::string> BatchNumberKeys() {
+std::vector<std::string> BatchNumberKeys(const jsonxx::Object& result) {
+    const bool cjp = WeldsAreCjp(result);
     std::vector<std::string> keys;
     for (const TOutputColumn& c : OutputColumns())
-        if (c.Kind == TOutputKind::Number || c.Kind == TOutputKind::Weld) keys.push_back(c.Key);
+        if (c.Kind == TOutputKind::Number || (c.Kind == TOutputKind::Weld && !cjp)) keys.push_back(c.Key);
     keys.push_back("t_g");  // decides a weld column
     return keys;
 }

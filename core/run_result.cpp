@@ -1,6 +1,5 @@
 // The run result reader: the reply into ResultObject, the member families and the
 // side tables, all or nothing.
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <locale>
@@ -116,19 +115,6 @@ void ReadBraceGroup(const jsonxx::Object& result, bool chevron, KeyList keys, TR
     for (const char* side : kSides) ReadSet(Side(result, side), keys, state.BraceValues, &state.SideValues[side]);
 }
 
-// The workbook's weld columns, which BatchNumberKeys lists among its numbers: a row
-// writes "CJP" there in place of these lengths beside a gusset plate thicker than 20;
-// a plate of exactly 20 gets the lengths.
-constexpr KeyList kWorkbookWeldKeys = {"down_T_b", "down_T_c", "up_T_b", "up_T_c"};
-
-bool WorkbookWritesCjp(const jsonxx::Object& result) {
-    return result.has<double>("t_g") && result.get<double>("t_g") > 20;
-}
-
-bool IsWorkbookWeldKey(const std::string& key) {
-    return std::find(kWorkbookWeldKeys.begin(), kWorkbookWeldKeys.end(), key) != kWorkbookWeldKeys.end();
-}
-
 // The top-level numbers that this run's readers take in single precision: the
 // stiffness edit unless its box is ticked, the check tables of a Diagonal bay (a
 // Chevron bay's read the side table, which ReadResultInto fills), the BRB grid where
@@ -157,9 +143,8 @@ std::vector<std::string> ShownKeys(const jsonxx::Object& result, TCheckFamily ba
     const std::vector<std::string> grid = BrbTopLevelNumberKeys(bay, t_g);
     keys.insert(keys.end(), grid.begin(), grid.end());
     if (shown.WorkbookRow) {
-        const bool cjp = WorkbookWritesCjp(result);
-        for (const std::string& key : BatchNumberKeys())
-            if (!cjp || !IsWorkbookWeldKey(key)) keys.push_back(key);
+        const std::vector<std::string> columns = BatchNumberKeys(result);
+        keys.insert(keys.end(), columns.begin(), columns.end());
     }
     return keys;
 }
