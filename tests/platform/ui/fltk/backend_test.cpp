@@ -1173,6 +1173,7 @@ TEST_F(Desktop, AnOpenBoxHoldsTheKeysAndThePointerFromTheMomentItShows) {
     };
     actor.steps[1] = [&](Fl_Window* box) {
         EXPECT_TRUE(ok_has_the_keys(box)) << "the OK has the keys as the box shows";
+        EXPECT_TRUE(ui::ModalOpen()) << "the model holds the user's input too";
         Key(FL_Enter);
         EXPECT_FALSE(box->shown()) << "Enter sent to the window behind closes the box";
         // The next repeat, before the next box: it closes that box as it shows.
@@ -1189,6 +1190,12 @@ TEST_F(Desktop, AnOpenBoxHoldsTheKeysAndThePointerFromTheMomentItShows) {
         Click(CX(form_->Button_Go), CY(form_->Button_Go));
         Click(CX(form_->Check_adjust), CY(form_->Check_adjust));
         EXPECT_FALSE(form_->Check_adjust->Checked());
+        // The pointer over the window behind enters nothing there.
+        form_->log.clear();
+        Move(400 + 161, 300 + 41);
+        Fl::handle(FL_ENTER, window_);
+        EXPECT_EQ(Logged("Combo_Column"), Log{});
+        EXPECT_EQ(W(form_->Combo_Column)->w(), 22);
         EXPECT_TRUE(box->shown());
         Key(FL_Enter);
         EXPECT_FALSE(box->shown());
@@ -1198,6 +1205,7 @@ TEST_F(Desktop, AnOpenBoxHoldsTheKeysAndThePointerFromTheMomentItShows) {
     Key(FL_Enter);
     Fl::remove_timeout(Actor::Run, &actor);
     EXPECT_EQ(actor.seen_open, (std::vector<std::size_t>{1, 3})) << "box 2 was closed by the key that waited for it";
+    EXPECT_FALSE(ui::ModalOpen());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(backend_->Boxes().size(), 3u);
     EXPECT_EQ(form_->Edit_H->Text(), text);
