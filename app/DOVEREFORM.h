@@ -378,6 +378,9 @@ public:
     std::map<std::string, std::vector<std::string>> BatchStore;  // nothing fills it
     // Set while a workbook row's design runs: its result must fit the row's cells too.
     bool WorkbookRowRunning = false;
+    // Set for the whole batch, its dialog and boxes included: a batch never runs
+    // inside another.
+    bool WorkbookBatchRunning = false;
 
     // Loop counter of the tab and gauge routines.
     int LoopIndex = 0;

@@ -89,12 +89,15 @@ sheet::Variant NumberOf(const jsonxx::Object& result, const char* key) {
     return Single(static_cast<float>(result.get<double>(key)));
 }
 
+// A gusset plate thicker than 20 is welded with a full penetration groove; exactly 20
+// is not.
+bool WeldsAreCjp(const jsonxx::Object& result) { return result.has<double>("t_g") && result.get<double>("t_g") > 20; }
+
 sheet::Variant OutputValue(const TOutputColumn& c, const jsonxx::Object& result, const TBatchRunFacts& facts) {
     switch (c.Kind) {
         case TOutputKind::Number: return NumberOf(result, c.Key);
         case TOutputKind::Weld:
-            // A thicker plate is welded with a full penetration groove; exactly 20 is not.
-            if (result.has<double>("t_g") && result.get<double>("t_g") > 20) return std::string("CJP");
+            if (WeldsAreCjp(result)) return std::string("CJP");
             return NumberOf(result, c.Key);
         case TOutputKind::CasingSize:
             if (!result.has<std::string>(c.Key)) return std::monostate{};
@@ -108,6 +111,12 @@ sheet::Variant OutputValue(const TOutputColumn& c, const jsonxx::Object& result,
     }
     return std::monostate{};
 }
+
+// Clears a flag however the scope ends.
+struct TClearAtEnd {
+    bool& Flag;
+    ~TClearAtEnd() { Flag = false; }
+};
 
 // The automation references of the last batch, program-wide; a new batch replaces
 // them, and they are let go once the application has quit.
@@ -191,10 +200,11 @@ std::vector<int> BatchOutputColumns() {
     return columns;
 }
 
-std::vector<std::string> BatchNumberKeys() {
+std::vector<std::string> BatchNumberKeys(const jsonxx::Object& result) {
+    const bool cjp = WeldsAreCjp(result);
     std::vector<std::string> keys;
     for (const TOutputColumn& c : OutputColumns())
-        if (c.Kind == TOutputKind::Number || c.Kind == TOutputKind::Weld) keys.push_back(c.Key);
+        if (c.Kind == TOutputKind::Number || (c.Kind == TOutputKind::Weld && !cjp)) keys.push_back(c.Key);
     keys.push_back("t_g");  // decides a weld column
     return keys;
 }
@@ -241,6 +251,11 @@ std::optional<std::string> BatchRowProblem(int row, const TBatchInput& height, c
 }
 
 void DOVEREForm::Button1Click(TObject*) {
+    // A second batch inside the first would replace the workbook under it.
+    if (WorkbookBatchRunning) return;
+    WorkbookBatchRunning = true;
+    const TClearAtEnd batch_ends{WorkbookBatchRunning};
+    const ui::ScopedDisable busy(Button1);
     if (!OpenDialog1->Execute()) return;
     const std::string file_name = OpenDialog1->FileName();
     // No close runs before the last row and the save: a Ctrl-C meanwhile says so.
@@ -334,10 +349,7 @@ void DOVEREForm::Button1Click(TObject*) {
                     ApplySinglePlateSection();
                 }
                 WorkbookRowRunning = true;
-                struct RowRun {
-                    bool& flag;
-                    ~RowRun() { flag = false; }
-                } row_run{WorkbookRowRunning};
+                const TClearAtEnd row_ends{WorkbookRowRunning};
                 fresh = RunDesign();
             }
             ++run_count;

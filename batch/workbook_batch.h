@@ -38,8 +38,9 @@ std::vector<int> BatchOutputColumns();
 std::vector<std::pair<int, sheet::Variant>> BatchOutputCells(const jsonxx::Object& result,
                                                               const TBatchRunFacts& facts);
 
-// The keys of the result numbers that a row's output cells take.
-std::vector<std::string> BatchNumberKeys();
+// The keys of the result numbers that a row's output cells take for this result: a
+// weld column's only where the row gets the length, not "CJP".
+std::vector<std::string> BatchNumberKeys(const jsonxx::Object& result);
 
 // An input cell of a row as the batch read it.
 struct TBatchInput {

@@ -61,10 +61,18 @@ struct ResultNumberOutOfRange {
 // there is no number, ResultNumberOutOfRange when it does not fit.
 float ResultNumber(const jsonxx::Object& from, std::string_view key, const char* side);
 
+// What this run shows or writes of a result besides its bay's grids and check tables.
+struct TResultShown {
+    bool StiffnessEdit = true;  // the stiffness edit takes "K_eff": its adjustment box is not ticked
+    bool WorkbookRow = false;   // a workbook row writes its columns
+};
+
 // Throws ResultNumberOutOfRange for the first number at the top level of the result
-// that the bay's grids, or the workbook when a workbook row runs, show in single
-// precision and that does not fit; an absent key is theirs to show as missing.
-void CheckShownNumbers(const jsonxx::Object& result, const TResultFamily& family, bool workbook_row);
+// that this run shows or writes in single precision (the bay's grids and tables, and
+// what `shown` names) and that does not fit; an absent key is theirs to show as
+// missing. A number that nothing shows for this result, as a weld length beside a
+// plate whose welds read "CJP", is left as it came.
+void CheckShownNumbers(const jsonxx::Object& result, const TResultFamily& family, const TResultShown& shown);
 
 // Parses a reply text into `result`. False when the text is not one complete
 // object; `result` may then hold part of it.

@@ -115,27 +115,35 @@ void ReadBraceGroup(const jsonxx::Object& result, bool chevron, KeyList keys, TR
     for (const char* side : kSides) ReadSet(Side(result, side), keys, state.BraceValues, &state.SideValues[side]);
 }
 
-// The top-level numbers that the bay's other readers take in single precision: the
-// stiffness edit in every bay, the check tables of a Diagonal bay (a Chevron bay's
-// read the side table, which ReadResultInto fills), the BRB grid where it reads the
-// top level, and the workbook's columns for a workbook row alone. Keys that none of
-// them reads for this run are left as they came. Some keys listed are read as
-// doubles and never narrowed (the check ratios, the grid's picture rows); a number
-// out of range there is refused all the same.
-std::vector<std::string> MakeShownKeys(TCheckFamily bay, bool workbook_row) {
-    std::vector<std::string> keys = {"K_eff"};
+// The top-level numbers that this run's readers take in single precision: the
+// stiffness edit unless its box is ticked, the check tables of a Diagonal bay (a
+// Chevron bay's read the side table, which ReadResultInto fills), the BRB grid where
+// it reads the top level, and the workbook's columns for a workbook row alone. Keys
+// that none of them reads for this result are left as they came: among them the
+// weld lengths beside a plate whose welds read "CJP", and the demand and capacity of
+// a Diagonal check that no detail view offers. Some keys listed are read as doubles
+// and never narrowed (the check ratios, the grid's picture rows); a number out of
+// range there is refused all the same.
+std::vector<std::string> ShownKeys(const jsonxx::Object& result, TCheckFamily bay, const TResultShown& shown) {
+    std::vector<std::string> keys;
+    if (shown.StiffnessEdit) keys.push_back("K_eff");
     if (!IsChevron(bay)) {
-        for (const TCheckEntry& check : IsBolted(bay) ? BoltedCheckCatalogue() : WeldedCheckCatalogue()) {
-            if (!check.InResult) continue;
-            keys.push_back(RatioKey(check));
-            keys.push_back(DemandKey(check));
-            keys.push_back(CapacityKey(check));
+        const CheckCatalogue checks = IsBolted(bay) ? BoltedCheckCatalogue() : WeldedCheckCatalogue();
+        const std::size_t detailed = DiagonalDetailedCheckCount(bay);
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            if (!checks[i].InResult) continue;
+            keys.push_back(RatioKey(checks[i]));
+            if (i >= detailed) continue;
+            keys.push_back(DemandKey(checks[i]));
+            keys.push_back(CapacityKey(checks[i]));
         }
     }
-    const std::vector<std::string> grid = BrbTopLevelNumberKeys(bay);
+    const std::optional<double> t_g =
+        result.has<double>("t_g") ? std::optional<double>(result.get<double>("t_g")) : std::nullopt;
+    const std::vector<std::string> grid = BrbTopLevelNumberKeys(bay, t_g);
     keys.insert(keys.end(), grid.begin(), grid.end());
-    if (workbook_row) {
-        const std::vector<std::string> columns = BatchNumberKeys();
+    if (shown.WorkbookRow) {
+        const std::vector<std::string> columns = BatchNumberKeys(result);
         keys.insert(keys.end(), columns.begin(), columns.end());
     }
     return keys;
@@ -162,17 +170,9 @@ float ResultNumber(const jsonxx::Object& from, std::string_view key, const char*
     return static_cast<float>(value);
 }
 
-void CheckShownNumbers(const jsonxx::Object& result, const TResultFamily& family, bool workbook_row) {
-    // One list per bay and kind of run, made once.
-    static const auto lists = [] {
-        std::map<std::pair<TCheckFamily, bool>, std::vector<std::string>> made;
-        for (TCheckFamily bay : {TCheckFamily::DiagonalWelded, TCheckFamily::DiagonalBolted,
-                                 TCheckFamily::ChevronWelded, TCheckFamily::ChevronBolted})
-            for (bool row : {false, true}) made[{bay, row}] = MakeShownKeys(bay, row);
-        return made;
-    }();
+void CheckShownNumbers(const jsonxx::Object& result, const TResultFamily& family, const TResultShown& shown) {
     const TCheckFamily bay = CheckFamilyOf(family.CfgText, family.CtypeText);
-    for (const std::string& key : lists.at({bay, workbook_row}))
+    for (const std::string& key : ShownKeys(result, bay, shown))
         if (result.has<double>(key)) (void)ResultNumber(result, key, nullptr);
 }
 
@@ -290,15 +290,17 @@ bool DOVEREForm::ReadRunResult() {
     if (ParseResultText(ReplyText, parsed)) {
         try {
             ReadResultInto(parsed, family, state);
-            // The check tables show it after every fill.
-            (void)ResultNumber(parsed, "K_eff", nullptr);
+            // The check tables write it into the stiffness edit after every fill
+            // while the edit's adjustment box is not ticked.
+            (void)parsed.get<double>("K_eff");
             // Without these the check grid and the BRB grid write nothing and would
             // go on showing the last result's values beside this one. Only their
-            // presence gates; their range matters where the bay shows them, which
-            // the shown keys below decide (a Chevron welded bay reads its sides).
+            // presence gates; their range, as the stiffness's, matters where the run
+            // shows them, which the shown keys below decide (a Chevron welded bay
+            // reads its sides).
             (void)parsed.get<double>("DCR_1");
             (void)parsed.get<double>("P_y");
-            CheckShownNumbers(parsed, family, WorkbookRowRunning);
+            CheckShownNumbers(parsed, family, {!CheckBox_adjust_Keff->Checked(), WorkbookRowRunning});
             complete = true;
         } catch (const jsonxx::MissingKey& e) {
             missing = e.Describe("Result key");

@@ -159,15 +159,19 @@ const char* BrbFillSide(TBrbTable table, int side_index) {
     }
 }
 
-std::vector<std::string> BrbTopLevelNumberKeys(TCheckFamily bay) {
+bool BrbShowsWeldLength(double t_g) { return t_g < kCjpThickness; }
+
+std::vector<std::string> BrbTopLevelNumberKeys(TCheckFamily bay, std::optional<double> t_g) {
     std::vector<std::string> keys;
     if (bay == TCheckFamily::ChevronWelded) return keys;
+    const bool welds_shown = t_g && BrbShowsWeldLength(*t_g);
     const int last_view = IsChevron(bay) ? 2 : 3;
     for (int view = 0; view <= last_view; ++view) {
         for (const TBrbRow& row : BrbView(*BrbLayoutTable(view, false, 0)).Rows) {
             if (row.Form == F::Empty || row.Form == F::Text || row.Key.empty()) continue;
+            // "t_g" itself has a row of its own.
+            if (row.Form == F::NumberOrCjp && !welds_shown) continue;
             keys.push_back(row.Key);
-            if (row.Form == F::NumberOrCjp) keys.push_back("t_g");
         }
     }
     return keys;
@@ -212,7 +216,7 @@ std::vector<std::string> BrbValueTexts(TBrbTable table, bool side_forms, const T
             case F::MiddleTb: {
                 const std::optional<double> tg = source.Number("t_g");
                 if (!tg) return kMissing;
-                return *tg < kCjpThickness ? number_text(*v) : "CJP";
+                return BrbShowsWeldLength(*tg) ? number_text(*v) : "CJP";
             }
             case F::MiddleLsf: {
                 const std::optional<double> lv = source.Number("Lv_mid");

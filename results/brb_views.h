@@ -84,10 +84,15 @@ TBrbSource BrbSideSource(const SideValueTable& values, const SideTextTable& text
 std::vector<std::string> BrbValueTexts(TBrbTable table, bool side_forms, const TBrbSource& source,
                                        const TOutputFormats& formats);
 
+// Whether a weld length shows beside a gusset plate of thickness t_g: below 20 mm; a
+// thicker plate is welded with a full penetration groove and its rows read "CJP".
+bool BrbShowsWeldLength(double t_g);
+
 // The keys of the numbers that the grid shows from the top level of a result of the
 // bay: every view of a Diagonal bay, a Chevron bolted bay's views but the gusset
-// view, nothing of a Chevron welded bay (its grid reads the sides).
-std::vector<std::string> BrbTopLevelNumberKeys(TCheckFamily bay);
+// view, nothing of a Chevron welded bay (its grid reads the sides). The weld lengths
+// are among them only beside a top-level "t_g" that shows them.
+std::vector<std::string> BrbTopLevelNumberKeys(TCheckFamily bay, std::optional<double> t_g);
 
 // The row colours of the BRB grid: even and odd rows, whatever the cells hold.
 inline TColor BrbRowColor(int row, TColor even, TColor odd) { return row % 2 == 1 ? odd : even; }

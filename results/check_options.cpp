@@ -6,7 +6,7 @@
 void DOVEREForm::FillCheckOptions() {
     // Leaves no item chosen.
     ComboBox_DCR_Output_Option->Items().Assign(
-        CheckOptionItems(CtypeText == "Bolted" ? TCheckOptionList::Bolted : TCheckOptionList::Welded));
+        CheckOptionItems(ConnectionCheckOptionList(CheckFamilyOf(CfgText, CtypeText))));
 }
 
 void DOVEREForm::RadioGroup_DCRClick(TObject*) {

@@ -14,6 +14,7 @@
 
 #include "app/DOVEREFORM.h"
 #include "input/edit_state.h"
+#include "platform/text/number_text.h"
 #include "results/check_catalogue.h"
 #include "results/check_views.h"
 
@@ -115,8 +116,11 @@ void DOVEREForm::ShowCheckTables() {
     // The BRB grid shows the designed stiffness either way.
     if (CheckBox_adjust_Keff->Checked()) return;
     if (!ReadingRunResult && IsPendingEdit(*Edit_Keff_req)) return;
-    if (ResultObject.has<double>("K_eff"))
-        Edit_Keff_req->SetText(FormatOutputNumber(static_cast<float>(ResultObject.get<double>("K_eff"))));
+    if (!ResultObject.has<double>("K_eff")) return;
+    // A result read while the box was ticked keeps its stiffness unchecked: one that
+    // single precision cannot hold is not written once the box is cleared.
+    const double keff = ResultObject.get<double>("K_eff");
+    if (FitsSingle(keff)) Edit_Keff_req->SetText(FormatOutputNumber(static_cast<float>(keff)));
 }
 
 void DOVEREForm::ClearResultGrids() {

@@ -176,6 +176,14 @@ TCheckOptionList ChevronCheckOptionList(bool bolted, bool middle, bool capitalis
     return capitalised ? TCheckOptionList::WeldedSide : TCheckOptionList::Welded;
 }
 
+TCheckOptionList ConnectionCheckOptionList(TCheckFamily family) {
+    return IsBolted(family) ? TCheckOptionList::Bolted : TCheckOptionList::Welded;
+}
+
+std::size_t DiagonalDetailedCheckCount(TCheckFamily family) {
+    return CheckOptionItems(ConnectionCheckOptionList(family)).size() - 1;
+}
+
 TColor CheckRowColor(bool list_view, int row, int row_count, const std::string& col1, const std::string& col2,
                      TColor even, TColor odd) {
     if (list_view) {

@@ -2,6 +2,7 @@
 // The views of the check grid as data: which view an item of the view selector opens
 // for each family and side, the shape and row titles of every view, the selector's
 // item lists, and the colour rule of the painting. Pure: the form applies them.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,15 @@ const std::vector<std::string>& CheckOptionItems(TCheckOptionList list);
 // The list of a Chevron bay: the middle plate's, or a side's (a welded side's with
 // Upper and Lower capitalised when asked).
 TCheckOptionList ChevronCheckOptionList(bool bolted, bool middle, bool capitalised);
+
+// The list that a bay's connection gives the selector (FillCheckOptions): the bolted
+// list, else the welded one. A Chevron bay's side selection replaces it.
+TCheckOptionList ConnectionCheckOptionList(TCheckFamily family);
+
+// How many checks of a Diagonal bay's catalogue, from the first, have a detail view
+// (demand and capacity): item k of the selector opens check k, so a check past the
+// last item shows its ratio in the all-checks list alone.
+std::size_t DiagonalDetailedCheckCount(TCheckFamily family);
 
 // The colour of a row of the check grid. In a list a row whose column 2 holds any
 // text is red; in a detail view (or with no view) the last row is red when its

@@ -52,22 +52,41 @@ sessions_folder() {
 
 # The keeper waits for the lock however long it takes ("sessions_lock forever"):
 # giving up would leave the service running for good. A run.sh that already holds it
-# (its end comes while it starts the service) goes on holding it.
+# (its end comes while it starts the service) goes on holding it. A run.sh refused at
+# the port may remove the folder meanwhile (sessions_drop_bare_folder): a lock taken on
+# the file it removed holds nothing, so the lock is taken again on the one there now.
+# The keeper does not make the folder again: one that has gone held no service, and
+# the keeper's lock then fails.
 sessions_locked=
 sessions_lock() {
     [[ -z $sessions_locked ]] || return 0
-    exec {sessions_lock_fd}>>"$sessions_dir/lock"
-    if [[ ${1:-} == forever ]]; then
-        flock "$sessions_lock_fd"
-    else
-        flock -w 60 "$sessions_lock_fd" || sessions_fail "another run.sh holds $sessions_dir/lock for more than a minute"
-    fi
+    local tries
+    for tries in $(seq 100) last; do
+        [[ $tries != last ]] || sessions_fail "cannot open $sessions_dir/lock"
+        if [[ ${1:-} == forever ]]; then
+            { exec {sessions_lock_fd}>>"$sessions_dir/lock"; } 2>/dev/null || return 1
+            flock "$sessions_lock_fd"
+        else
+            { mkdir -p "$sessions_dir" && exec {sessions_lock_fd}>>"$sessions_dir/lock"; } 2>/dev/null || continue
+            flock -w 60 "$sessions_lock_fd" || sessions_fail "another run.sh holds $sessions_dir/lock for more than a minute"
+        fi
+        [[ /proc/self/fd/$sessions_lock_fd -ef $sessions_dir/lock ]] && break
+        exec {sessions_lock_fd}>&-
+    done
     sessions_locked=1
 }
 sessions_unlock() {
     [[ -n $sessions_locked ]] || return 0
     exec {sessions_lock_fd}>&-
     sessions_locked=
+}
+
+# A run.sh that uses no service of its own leaves no folder that holds nothing but the
+# lock, nor an empty run-sessions. Only while holding the lock.
+sessions_drop_bare_folder() {
+    [[ $(ls -A "$sessions_dir" 2>/dev/null) == lock ]] || return 0
+    rm -f "$sessions_dir/lock"
+    rmdir "$sessions_dir" "${sessions_dir%/*}" 2>/dev/null || true
 }
 
 # A lease lives while any process it names lives. Drops the dead ones; prints how
@@ -175,7 +194,6 @@ sessions_open() {
     sessions_dir=$(sessions_folder "$sessions_build")
     sessions_lease=
     sessions_window=
-    mkdir -p "$sessions_dir"
     sessions_lock
     sessions_live_leases >/dev/null
     local ours
@@ -196,6 +214,7 @@ sessions_open() {
             sessions_say "started zorv-service on 127.0.0.1:$sessions_port (log $sessions_dir/zorv-service.log); it stops after the last window that uses it closes."
             ;;
         other)
+            sessions_drop_bare_folder
             sessions_unlock
             sessions_fail "port $sessions_port on 127.0.0.1 is held by something that is not a design service: $sessions_what. Stop it or free the port, then run again."
             ;;
@@ -254,7 +273,7 @@ sessions_keep() {
     sessions_dir=$1
     local ours
     while sleep 1; do
-        sessions_lock forever
+        sessions_lock forever || return 0
         ours=$(sessions_service)
         if [[ -z $ours ]]; then
             sessions_unlock

@@ -46,6 +46,8 @@ void SayWhatTheCloseWaitsFor(int signal_number) {
     const char* what = notice_what.load();
     if (!what || !notices_said || signal_number == SIGHUP) return;
     const int saved = errno;
+    // The terminal has echoed "^C" where the cursor stood, with no line feed.
+    if (signal_number == SIGINT) Say("\n");
     Say(program_invocation_short_name);
     Say(": the window closes after ");
     Say(what);

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/sheet/package.h"
@@ -175,7 +177,9 @@ std::vector<std::string> RemoveStaleTemporaries(const std::filesystem::path& fol
         if (fd < 0) continue;
         ::close(fd);
         if (!MayRemove(folder, st)) continue;
-        if (WholePackage(it->path())) {
+        // Another name of a file that a save named and could not unname (or was killed
+        // before it did) holds no workbook lost.
+        if (st.st_nlink == 1 && WholePackage(it->path())) {
             whole.push_back(it->path().string());
         } else {
             ::unlink(it->path().c_str());
@@ -230,12 +234,32 @@ void Happened(SaveEvent event, const std::string& where) {
     if (test_hooks.event) test_hooks.event(event, where);
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+// Removes the temporary name of a file that has its own; true when it is gone.
+bool Unname(const std::string& temp) {
+    return (!Fails(SaveStep::Unname) && ::unlink(temp.c_str()) == 0) || errno == ENOENT;
+}
+
+// True when both names lead to one file.
+bool SameFile(const std::string& one, const std::string& other) {
+    struct stat a, b;
+    return ::lstat(one.c_str(), &a) == 0 && ::lstat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// Flushes the folder's names to the disk: 0, or the error. A folder this user may not
+// open (one it may write but not read), or one whose file system flushes no folders
+// (EINVAL, EROFS), has nothing to flush here.
+int SyncFolder(const std::filesystem::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        if (::fsync(dir) == 0) Happened(SaveEvent::FlushFolder, folder.string());
-        ::close(dir);
+    if (dir < 0) return 0;
+    int code = 0;
+    if (Fails(SaveStep::FlushFolder) || ::fsync(dir) != 0) {
+        code = errno == EINVAL || errno == EROFS ? 0 : errno;
+    } else {
+        Happened(SaveEvent::FlushFolder, folder.string());
     }
+    ::close(dir);
+    return code;
 }
 
 bool IsCarried(const std::string& attribute) {
@@ -295,9 +319,9 @@ void GiveLikenessOrPrivacy(int fd, const std::string& file_name, const Likeness&
 }
 
 // Flushes the file's bytes to the disk; false, with errno set, when that fails.
-bool Flush(int fd, const std::string& name) {
+bool Flush(int fd, const std::string& name, SaveEvent told = SaveEvent::FlushFile) {
     if (Fails(SaveStep::Flush) || ::fsync(fd) != 0) return false;
-    Happened(SaveEvent::FlushFile, name);
+    Happened(told, name);
     return true;
 }
 
@@ -423,7 +447,15 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
         const std::string pointer = std::filesystem::path(target).filename().string() + '\0' +
                                     std::filesystem::absolute(copy, error).string();
         pointed = !error && ::fsetxattr(fd, kKeptCopyAttribute, pointer.data(), pointer.size(), 0) == 0;
-        if (pointed) (void)::fsync(fd);  // on the disk before the first byte written over
+        // On the disk before the first byte written over.
+        if (pointed && (Fails(SaveStep::Flush) || ::fsync(fd) != 0)) {
+            const int code = errno;
+            (void)::fremovexattr(fd, kKeptCopyAttribute);
+            // Gives back what the reservation took past the end.
+            if (bytes.size() > old.size()) (void)::ftruncate(fd, static_cast<off_t>(old.size()));
+            ::close(fd);
+            throw SaveError(file_name, std::strerror(code));
+        }
     } else {
         (void)::fremovexattr(fd, kKeptCopyAttribute);  // one a save cut off earlier left
     }
@@ -455,12 +487,13 @@ FileState WriteInPlace(const std::string& file_name, const std::string& target, 
 // have neither (many network and user-space mounts), a new file made under the name,
 // with the likeness or private to the user, and written in full. False when the name
 // is taken. Raises Exception when no way works; the temporary file is then left as
-// it is.
+// it is. A temporary name that cannot be removed afterwards stays a second name of
+// the file, or empty.
 bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, const std::string& bytes,
                            const Likeness& like, FileState& state) {
     if (!Fails(SaveStep::Link) && ::link(temp.c_str(), name.c_str()) == 0) {
         Happened(SaveEvent::Name, name);
-        ::unlink(temp.c_str());
+        (void)Unname(temp);
         return true;
     }
     if (errno == EEXIST) return false;
@@ -495,7 +528,8 @@ bool PlaceWithoutReplacing(const std::string& temp, const std::string& name, con
         throw SaveError(name, std::strerror(code));
     }
     state = StateOf(written);
-    ::unlink(temp.c_str());
+    // Emptied, it is no workbook that a save cut off left.
+    if (!Unname(temp)) (void)::truncate(temp.c_str(), 0);
     return true;
 }
 
@@ -528,6 +562,15 @@ std::string KeptIn(const std::string& kept, bool as_it_was = true) {
     text += " saved workbook is kept in \"" + kept + "\"";
     if (EndsWith(kept, ".tmp")) text += "; give it a name ending in .xlsx to open it";
     return text + ".";
+}
+
+// Added to the message of a save whose new file took its name, but whose folder's
+// flush failed.
+std::string MayNotBeOnDisk() { return " The saved workbook is in it, but the disk may not keep it."; }
+
+// Why a save that would write the workbook over stops before it does.
+std::string NoCopyFirst(const std::string& reason) {
+    return "no copy of the changes could be written beside it first (" + reason + ")";
 }
 
 // Added to the message of a failed save that could keep the new workbook nowhere.
@@ -566,7 +609,8 @@ Placed WriteBeside(const std::string& file_name, const std::string& bytes, const
         } catch (const Exception& e) {
             throw cannot(e.Message() + KeptIn(*temp, false));
         }
-        SyncFolder(folder);
+        if (const int code = SyncFolder(folder))
+            throw cannot(SaveFailure(placed.file_name, std::strerror(code)) + MayNotBeOnDisk());
         return placed;
     }
     throw cannot("every name for it is taken." + KeptIn(*temp, false));
@@ -591,36 +635,57 @@ std::optional<std::string> CopyName(const std::string& temp, const std::filesyst
 
 // A complete temporary file of the workbook (its bytes given) kept for the user:
 // under a visible name where the folder takes one, flushed with it; the name it has.
-std::string KeepTemporary(const std::string& temp, const std::filesystem::path& target, const std::string& bytes) {
+// The folder's flush fails only where unflushed is given, which then holds its error.
+std::string KeepTemporary(const std::string& temp, const std::filesystem::path& target, const std::string& bytes,
+                          int* unflushed = nullptr) {
     const std::string kept = CopyName(temp, target, bytes, LikenessOf(temp).value_or(PrivateLikeness())).value_or(temp);
-    SyncFolder(FolderOf(target));
+    const int code = SyncFolder(FolderOf(target));
+    if (unflushed) *unflushed = code;
     return kept;
 }
 
 // Turns a complete file of the bytes into the marked copy (see MarkedCopy) by writing
 // only the end where the two differ, which a disk too full for a second copy still
-// takes. False, with the file as it was, where that fails.
-bool MarkInPlace(const std::string& file, const std::string& bytes, const std::string& marked) {
-    if (marked.size() <= bytes.size()) return false;
-    const size_t same =
-        static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), marked.begin()).first - bytes.begin());
+// takes; where that write fails, the end is given back. The file is flushed either
+// way, for it guards the workbook about to be written over: 0, with marked set when
+// it is the marked copy, or the error when it may not be on the disk as it is.
+int MarkInPlace(const std::string& file, const std::string& bytes, const std::string& marked_bytes, bool& marked) {
+    marked = false;
+    if (marked_bytes.size() <= bytes.size()) return 0;
+    const size_t same = static_cast<size_t>(
+        std::mismatch(bytes.begin(), bytes.end(), marked_bytes.begin()).first - bytes.begin());
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return 0;  // untouched, as written and flushed
     const off_t at = static_cast<off_t>(same);
-    const bool done = WriteAll(fd, marked.substr(same), true, SaveStep::Mark, at) && Flush(fd, file);
-    if (!done) {
-        (void)WriteAll(fd, bytes.substr(same), true, std::nullopt, at);
-        (void)::ftruncate(fd, static_cast<off_t>(bytes.size()));
-    }
+    marked = WriteAll(fd, marked_bytes.substr(same), true, SaveStep::Mark, at);
+    const bool whole = marked || (WriteAll(fd, bytes.substr(same), true, std::nullopt, at) &&
+                                  ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0);
+    const int code = whole && Flush(fd, file, SaveEvent::FlushCopy) ? 0 : errno;
     ::close(fd);
-    return done;
+    return code;
 }
 
 // What guards a save that writes over the workbook's own bytes.
 struct Guard {
     std::string file;     // a complete copy of the new workbook, empty when none
     std::string why_not;  // why none could be made
+    int unflushed = 0;    // the error of the flush of its name, which then may not be on the disk
+    std::string left;     // a temporary name of the copy that could not be removed
 };
+
+// The copy made of the temporary file: its name, and the temporary name where that
+// is left as a second one.
+void Guarding(Guard& guard, const std::string& copy, const std::string& temp) {
+    guard.file = copy;
+    if (copy != temp && SameFile(copy, temp)) guard.left = temp;
+}
+
+// Removes the copy once the workbook needs it no longer: never while a temporary name
+// of it is left, which alone would hold a whole workbook that the next save takes for
+// one a save cut off left; as a second name, that save removes it.
+void DropCopy(const Guard& guard) {
+    if (!guard.file.empty() && (guard.left.empty() || Unname(guard.left))) ::unlink(guard.file.c_str());
+}
 
 // Errors that say the folder takes no new file: the user may not write there, the
 // file system is read-only, or it is full.
@@ -649,15 +714,84 @@ Guard KeepCopy(const std::filesystem::path& target, const std::filesystem::path&
         guard.why_not = e.Reason();
         return guard;
     }
-    guard.file = CopyName(temp, target, copy, like).value_or(temp);
-    SyncFolder(folder);
+    Guarding(guard, CopyName(temp, target, copy, like).value_or(temp), temp);
+    guard.unflushed = SyncFolder(folder);
     return guard;
 }
+
+// The longest a save waits for another save of this program to let go of the
+// workbook: far longer than one holds it, short enough that a lock never let go of
+// (a program that takes such locks for its own ends) only delays the save.
+constexpr std::chrono::seconds kLongestWait{30};
+
+// Takes the lock on the open file, waiting while another save of this program holds
+// it, until the time given. False where the file system has no such locks, where a
+// program's record lock stands in the way (one that keeps the workbook open, as
+// spreadsheet programs do), or once the time is up: the save goes on without one.
+bool TakeLock(int fd, const std::string& target, std::chrono::steady_clock::time_point until, bool& waiting) {
+    for (;;) {
+        struct flock whole {};  // from the first byte on, however long the file grows
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (!Fails(SaveStep::Lock) && ::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) return false;
+        struct flock holder {};
+        holder.l_type = F_WRLCK;
+        holder.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_GETLK, &holder) != 0) return false;
+        // A lock of an open file, as ours are, belongs to no process.
+        const bool ours = holder.l_type == F_UNLCK || holder.l_pid == -1;
+        if (!ours || std::chrono::steady_clock::now() >= until) return false;
+        if (holder.l_type == F_UNLCK) continue;  // let go of meanwhile
+        if (!waiting) Happened(SaveEvent::Wait, target);
+        waiting = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// An exclusive lock on the workbook file, which saves of this program hold from their
+// last check that the workbook is as read through its replacement or the flush of its
+// new bytes: a second save waits, then finds the workbook changed and goes beside it.
+// The lock stays with the file it was taken on, so one replaced meanwhile is locked
+// anew. Where none can be taken the save goes on without it, as other programs' saves
+// do; it is let go of with the object.
+class WorkbookLock {
+public:
+    explicit WorkbookLock(const std::string& target) {
+        const auto until = std::chrono::steady_clock::now() + kLongestWait;
+        bool waiting = false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            // Opened to write, as a write lock asks; nothing is written through it.
+            const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) return;
+            struct stat locked, now;
+            if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || !TakeLock(fd, target, until, waiting) ||
+                ::stat(target.c_str(), &now) != 0) {
+                ::close(fd);
+                return;
+            }
+            if (now.st_dev == locked.st_dev && now.st_ino == locked.st_ino) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    ~WorkbookLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WorkbookLock(const WorkbookLock&) = delete;
+    WorkbookLock& operator=(const WorkbookLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // Writes the bytes to the file (target: its real path), whole or not at all, keeping
 // its owner, group, mode, ACL, user attributes and other names. When still_as_read
 // says the file is no longer the one read, the bytes go beside it; it is asked last
-// before the file is replaced or written over.
+// before the file is replaced or written over, under the workbook's lock.
 Placed PlaceBytes(const std::string& file_name, const std::string& target, const std::string& bytes,
                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
     namespace fs = std::filesystem;
@@ -683,33 +817,42 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         try {
             guard = KeepCopy(path, folder, bytes);
         } catch (const SaveError& e) {
-            throw Exception(SaveFailure(file_name, "no copy of the changes could be written beside it first (" +
-                                                       e.Reason() + ")") +
+            throw Exception(SaveFailure(file_name, NoCopyFirst(e.Reason())) +
                             (temp ? KeptIn(KeepTemporary(*temp, path, bytes)) : NotKept()));
         }
         if (temp && guard.file.empty()) {
-            const std::string marked = MarkedCopy(bytes, path.filename().string());
-            guard.file = KeepTemporary(*temp, path, MarkInPlace(*temp, bytes, marked) ? marked : bytes);
+            const std::string marked_bytes = MarkedCopy(bytes, path.filename().string());
+            bool marked = false;
+            const int code = MarkInPlace(*temp, bytes, marked_bytes, marked);
+            Guarding(guard, KeepTemporary(*temp, path, marked ? marked_bytes : bytes, &guard.unflushed), *temp);
+            if (code) guard.unflushed = code;
         } else if (temp) {
             ::unlink(temp->c_str());
         }
-        if (const std::optional<std::string> reason = changed()) {
-            if (!guard.file.empty()) ::unlink(guard.file.c_str());
-            return WriteBeside(file_name, bytes, as_read, *reason);
-        }
+        if (guard.unflushed)
+            throw Exception(SaveFailure(file_name, NoCopyFirst(std::strerror(guard.unflushed))) + KeptIn(guard.file));
         Placed placed{file_name, {}, {}, {}};
-        try {
-            placed.state = WriteInPlace(file_name, target, bytes, guard.file);
-        } catch (const SaveError& e) {
-            throw Exception(e.Message() + (guard.file.empty() ? NotKept(e.Intact(), guard.why_not)
-                                                              : KeptIn(guard.file, e.Intact())));
+        std::optional<std::string> reason;
+        {
+            const WorkbookLock lock(target);
+            reason = changed();
+            try {
+                if (!reason) placed.state = WriteInPlace(file_name, target, bytes, guard.file);
+            } catch (const SaveError& e) {
+                throw Exception(e.Message() + (guard.file.empty() ? NotKept(e.Intact(), guard.why_not)
+                                                                  : KeptIn(guard.file, e.Intact())));
+            }
+        }
+        if (reason) {
+            DropCopy(guard);
+            return WriteBeside(file_name, bytes, as_read, *reason);
         }
         if (guard.file.empty()) {
             placed.notice = "The workbook \"" + file_name +
                             "\" is saved; it was written over in place with no copy of the changes beside it "
                             "first, since its folder takes no new file (" + guard.why_not + ").";
         } else {
-            ::unlink(guard.file.c_str());
+            DropCopy(guard);
         }
         return placed;
     };
@@ -730,19 +873,30 @@ Placed PlaceBytes(const std::string& file_name, const std::string& target, const
         throw Exception(e.Message() + NotKept());
     }
     if (!temp) return in_place(std::nullopt);
-    if (const std::optional<std::string> reason = changed()) {
+    std::optional<std::string> reason;
+    bool renamed = false;
+    int code = 0;
+    {
+        const WorkbookLock lock(target);
+        reason = changed();
+        if (!reason) {
+            renamed = !Fails(SaveStep::Rename) && ::rename(temp->c_str(), target.c_str()) == 0;
+            code = errno;
+        }
+    }
+    if (reason) {
         ::unlink(temp->c_str());
         return WriteBeside(file_name, bytes, as_read, *reason);
     }
-    if (Fails(SaveStep::Rename) || ::rename(temp->c_str(), target.c_str()) != 0) {
-        const int code = errno;
+    if (!renamed) {
         // A file that cannot be replaced (one mounted on its own, say) can still be
         // written over.
         if (exists) return in_place(temp);
         throw Exception(SaveFailure(file_name, std::strerror(code)) + KeptIn(KeepTemporary(*temp, path, bytes), false));
     }
     Happened(SaveEvent::Name, target);
-    SyncFolder(folder);
+    if (const int unflushed = SyncFolder(folder))
+        throw Exception(SaveFailure(file_name, std::strerror(unflushed)) + MayNotBeOnDisk());
     return placed;
 }
 
@@ -789,40 +943,50 @@ bool SaveNamesFit(const std::string& file_name) {
     return true;
 }
 
-}  // namespace
-
-// The bytes to the file through its real path (see PlaceBytes). The complete
-// workbooks that saves cut off earlier left hidden beside it get visible names
-// first, which the notice gives.
-Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
-                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
-    namespace fs = std::filesystem;
-    std::string target;
-    try {
-        target = RealTarget(file_name);
-    } catch (const SaveError&) {
-        // The file behind the link was moved away: the bytes go beside the link.
-        if (still_as_read) {
-            if (const std::optional<std::string> reason = still_as_read())
-                return WriteBeside(file_name, bytes, as_read, *reason);
-        }
-        throw;
-    }
-    const fs::path path(target);
-    const fs::path folder = FolderOf(path);
+// Gives the complete workbooks that saves of the file cut off earlier left hidden
+// beside it visible names there; the names. Tidying after earlier saves: its failures
+// stop no save.
+std::vector<std::string> RecoverLeftovers(const std::filesystem::path& file) {
+    const std::filesystem::path folder = FolderOf(file);
     std::vector<std::string> recovered;
-    for (const std::string& temp : RemoveStaleTemporaries(folder, path.filename().string())) {
+    for (const std::string& temp : RemoveStaleTemporaries(folder, file.filename().string())) {
         try {
             FileState state;
             const std::string left = ReadWhole(temp, state);
             if (const std::optional<std::string> name =
-                    CopyName(temp, path, left, LikenessOf(temp).value_or(PrivateLikeness())))
+                    CopyName(temp, file, left, LikenessOf(temp).value_or(PrivateLikeness())))
                 recovered.push_back(*name);
         } catch (const Exception&) {
         }
     }
-    if (!recovered.empty()) SyncFolder(folder);
-    Placed placed = PlaceBytes(file_name, target, bytes, still_as_read, as_read);
+    if (!recovered.empty()) (void)SyncFolder(folder);
+    return recovered;
+}
+
+}  // namespace
+
+// The bytes to the file through its real path (see PlaceBytes). The complete
+// workbooks that saves cut off earlier left hidden beside it get visible names
+// first, which the notice gives: beside the file, and beside the link that leads to
+// it, where a save that went beside the link made its temporary file.
+Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
+                   const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read) {
+    std::string target;
+    std::optional<std::string> reason;
+    try {
+        target = RealTarget(file_name);
+    } catch (const SaveError&) {
+        // The file behind the link was moved away: the bytes go beside the link.
+        if (still_as_read) reason = still_as_read();
+        if (!reason) throw;
+    }
+    std::vector<std::string> recovered;
+    if (!reason) recovered = RecoverLeftovers(target);
+    if (reason || target != file_name) {
+        for (const std::string& name : RecoverLeftovers(file_name)) recovered.push_back(name);
+    }
+    Placed placed = reason ? WriteBeside(file_name, bytes, as_read, *reason)
+                           : PlaceBytes(file_name, target, bytes, still_as_read, as_read);
     for (const std::string& name : recovered)
         placed.notice += std::string(placed.notice.empty() ? "" : " ") + "A save of \"" + file_name +
                          "\" that was cut off earlier left the workbook it was saving; it is kept in \"" + name +

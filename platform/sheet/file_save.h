@@ -49,8 +49,9 @@ struct Placed {
 // Writes the bytes to the file, whole or not at all, through its real path (see
 // Package::Write). When still_as_read (set for a save under the name the bytes were
 // read from) says the file is no longer the one read, the bytes go beside it, like
-// the file as it was read (as_read) where the user may make them so. Raises
-// Exception on failure.
+// the file as it was read (as_read) where the user may make them so; that last
+// check and the write it allows hold a lock on the file, which a second save of this
+// program waits for. Raises Exception on failure.
 Placed ReplaceFile(const std::string& file_name, const std::string& bytes,
                    const std::function<std::optional<std::string>()>& still_as_read, const Likeness& as_read);
 
@@ -79,7 +80,10 @@ enum class SaveStep {
     Restore,          // the old bytes written back over the workbook after that failed
     Mark,             // the end of a replacement written over to mark it as the copy
     CopyAttributes,   // the ACL and extended attributes onto the temporary file
-    Flush,            // a new file's bytes flushed to the disk
+    Flush,            // a file's bytes flushed to the disk, or the note on the workbook of its copy
+    FlushFolder,      // a folder's names flushed to the disk
+    Unname,           // the temporary name of a file that got its own removed
+    Lock,             // the workbook locked against other saves of this program
 };
 
 // What a save did to the disk, told in order to the tests.
@@ -88,6 +92,8 @@ enum class SaveEvent {
     FlushFolder,  // a folder's names flushed
     Name,         // a new file given a name
     WriteOver,    // the first byte written over the workbook's own
+    FlushCopy,    // a replacement kept as the copy flushed, marked or given back as it was
+    Wait,         // the workbook found locked by another save of this program, which this one waits for
 };
 
 // Seams for the tests of the save.

@@ -65,6 +65,8 @@ public:
     // "<name> (results).xlsx" or "<name> (results 2).xlsx" and so on, never over an
     // existing file, like the file as it was read where the user may make it so. A
     // file only touched, or replaced by a copy of the same bytes, is saved as usual.
+    // Another save of this program that writes the file at the same moment counts as
+    // another program: the later of the two waits for the first, then goes beside.
     WriteOutcome Write(const std::string& file_name, const std::map<std::string, std::string>& replaced,
                        const std::set<std::string>& dropped);
 

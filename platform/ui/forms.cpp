@@ -32,6 +32,21 @@ void DropFocusThatCannotStay(TApplication& app) {
 
 int DispatchDepth() { return Depth(); }
 
+namespace {
+
+int& OpenModals() {
+    static int open = 0;
+    return open;
+}
+
+}  // namespace
+
+bool ModalOpen() { return OpenModals() > 0; }
+
+ModalScope::ModalScope() { ++OpenModals(); }
+
+ModalScope::~ModalScope() { --OpenModals(); }
+
 void PaintNow() {
     if (Application) Application->Backend().PaintNow();
 }

@@ -80,6 +80,20 @@ int DispatchDepth();
 // The application's backend shows the model now (Backend::PaintNow).
 void PaintNow();
 
+// A modal box or the open-file dialog is open. Until it closes, the user's input reaches
+// no form (the ui::User... calls do nothing), so no handler can be entered again from
+// inside one of its own boxes; the close box still asks for a close, which waits, and
+// timers and queued calls go on. The backends open every box and dialog inside a
+// ModalScope.
+bool ModalOpen();
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
+
 }  // namespace ui
 
 class TForm : public TWinControl {

@@ -11,6 +11,7 @@ void HeadlessBackend::ShowBox(BoxKind kind, const std::string& text) {
     const Box box{kind, text};
     boxes_.push_back(box);
     if (echo_) std::cerr << "[" << BoxKindName(kind) << "] " << text << std::endl;
+    const ModalScope open;
     if (while_open_) while_open_(box);
     // The box is modal: the loop goes on underneath it. Boxes opened by what runs
     // meanwhile do the same, up to a depth that stops a timer whose handler opens a
@@ -33,6 +34,7 @@ void HeadlessBackend::PaintNow() {
 }
 
 std::optional<std::string> HeadlessBackend::ChooseFile(const FileRequest& request) {
+    const ModalScope open;
     file_requests_.push_back(request);
     std::optional<std::string> answer;
     if (!file_answers_.empty()) {

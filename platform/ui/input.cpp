@@ -17,11 +17,13 @@ bool AcceptsInput(const TControl* control) {
     return true;
 }
 
+bool UserInputReaches(const TControl* control) { return !ModalOpen() && AcceptsInput(control); }
+
 namespace {
 
-// Runs the event when the control takes input.
+// Runs the event when the user's input reaches the control.
 void Deliver(const TControl* control, const std::function<void()>& event) {
-    if (AcceptsInput(control)) Dispatch(event);
+    if (UserInputReaches(control)) Dispatch(event);
 }
 
 void TakeFocus(TWinControl* control) {
@@ -190,6 +192,8 @@ TControl* ChildAt(const TWinControl* container, int x, int y) {
 }
 
 void MoveHover(TForm* form, TControl* now) {
+    // Under an open box the pointer enters and leaves nothing of the form.
+    if (ModalOpen()) return;
     TControl* before = form->Hovered();
     if (before == now) return;
     form->SetHovered(now);
@@ -230,7 +234,7 @@ std::vector<TWinControl*> TabOrderList(const TWinControl* root) {
 
 TWinControl* UserTab(TForm* form, bool forward) {
     const auto list = TabOrderList(form);
-    if (list.empty()) return nullptr;
+    if (list.empty() || ModalOpen()) return nullptr;
     TWinControl* next = nullptr;
     Dispatch([&] {
         const auto it = std::find(list.begin(), list.end(), form->ActiveControl());

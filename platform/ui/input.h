@@ -1,7 +1,9 @@
 #pragma once
 // User input as a backend reports it (and as the headless tests play it). Every call
 // goes through the dispatcher; a control that is hidden or disabled, itself or any
-// container above it, takes no input and the call does nothing.
+// container above it, takes no input and the call does nothing, and so does every call
+// but UserClose and the paints while a box or the open-file dialog is open
+// (ui::ModalOpen).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ namespace ui {
 
 // Visible and enabled up to the form (the form's own visibility does not count).
 bool AcceptsInput(const TControl* control);
+// The user's input reaches the control now: it accepts input and no box or dialog
+// holds the input (ModalOpen).
+bool UserInputReaches(const TControl* control);
 
 // A click: a control that can take the focus takes it; a check box toggles (and so
 // fires OnClick); anything else fires OnClick.

@@ -115,6 +115,15 @@ bool CloseOpenList() {
     return true;
 }
 
+Fl_Window* TopWindow(Fl_Window* window) {
+    while (Fl_Window* outer = window->window()) window = outer;
+    return window;
+}
+
+// FLTK itself keeps the pointer's events from a window behind an open modal window
+// (a box, the file chooser); the keys it sends to the widget it last focused there.
+bool IsKeyEvent(int event) { return event == FL_KEYBOARD || event == FL_KEYUP || event == FL_SHORTCUT; }
+
 }  // namespace
 
 std::optional<std::string> OpenDisplay() {
@@ -495,6 +504,7 @@ void FltkBackend::AfterEvents(bool top_level) {
     CatchUp();
     RunFirstPaints();
     ShowDeferredBoxes();
+    ReplayDeferredKeys();
     // Widgets of controls that went are deleted only here, where no handler of theirs
     // can be running.
     if (top_level) BuryWidgets();
@@ -546,13 +556,46 @@ void FltkBackend::PaintNow() {
     Fl::flush();
 }
 
+bool FltkBackend::BoxJustClosed() const { return !open_boxes_.empty() && !open_boxes_.back()->shown(); }
+
+void FltkBackend::ReplayDeferredKeys() {
+    while (!deferred_keys_.empty() && !painting_ && !syncing_ && !BoxJustClosed()) {
+        const DeferredKey key = std::move(deferred_keys_.front());
+        deferred_keys_.pop_front();
+        // The window it was sent to, while it is still shown.
+        Fl_Window* window = Fl::first_window();
+        while (window && window != key.window) window = Fl::next_window(window);
+        if (!window) continue;
+        replayed_text_ = key.text;
+        Fl::e_keysym = key.keysym;
+        Fl::e_original_keysym = key.original_keysym;
+        Fl::e_state = key.state;
+        Fl::e_text = replayed_text_.data();
+        Fl::e_length = static_cast<int>(replayed_text_.size());
+        Fl::handle(key.event, window);
+    }
+}
+
 int FltkBackend::EventDispatch(int event, Fl_Window* window) {
+    if (current_ && IsKeyEvent(event) && current_->BoxJustClosed()) {
+        current_->deferred_keys_.push_back(
+            {event, window, Fl::e_keysym, Fl::e_original_keysym, Fl::e_state, Fl::e_text ? std::string(Fl::e_text, Fl::e_length) : std::string()});
+        return 1;
+    }
+    Fl_Window* modal = Fl::modal();
+    const bool behind_modal = window && modal && TopWindow(window) != modal && !Fl::grab();
     // FLTK drops the close of any window but an open modal box. A form's close box
     // still reaches the model, which lets the close wait for the box and its handler.
-    if (event == FL_CLOSE && window && Fl::modal() && window != Fl::modal() && !Fl::grab() &&
-        dynamic_cast<FormWindow*>(window)) {
+    if (event == FL_CLOSE && behind_modal && dynamic_cast<FormWindow*>(window)) {
         window->do_callback();
         return 1;
+    }
+    if (behind_modal && IsKeyEvent(event)) {
+        // Until the window manager focuses the box, the server sends the keys to the
+        // window that had them: they go to the box, never to a widget behind it.
+        window = modal;
+        if (!modal->contains(Fl::focus()) && !modal->take_focus()) Fl::focus(modal);
+        if (Fl::belowmouse() && !modal->contains(Fl::belowmouse())) Fl::belowmouse(nullptr);
     }
     if (current_ && current_->previous_dispatch_) return current_->previous_dispatch_(event, window);
     return Fl::handle_(event, window);
@@ -590,12 +633,22 @@ void FltkBackend::ShowDeferredBoxes() {
 }
 
 void FltkBackend::OpenBoxWindow(BoxKind kind, const std::string& text) {
+    const ModalScope modal;
+    // The window behind shows the model as the box finds it (the cursor the handler
+    // left, say): no pointer motion over it reaches the model until the box closes.
+    SyncNow();
     const TForm* main = app_.MainForm();
     Fl_Window* over = main ? WindowFor(main) : nullptr;
-    Fl_Double_Window* box = MakeMessageBox(kind, text, main ? main->Caption() : std::string(), over);
+    Fl_Widget* ok = nullptr;
+    Fl_Double_Window* box = MakeMessageBox(kind, text, main ? main->Caption() : std::string(), over, &ok);
     open_boxes_.push_back(box);
     ArmPump();
     box->show();
+    // The box has the keys from now on, not only once the window manager focuses it:
+    // keys the server still sends to the window behind go to it (EventDispatch), and
+    // so do those that came after the last box closed.
+    ok->take_focus();
+    ReplayDeferredKeys();
     while (box->shown()) {
         Fl::wait(kForever);
         AfterEvents(false);
@@ -609,6 +662,7 @@ void FltkBackend::OpenBoxWindow(BoxKind kind, const std::string& text) {
 }
 
 std::optional<std::string> FltkBackend::ChooseFile(const FileRequest& request) {
+    const ModalScope modal;
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
     if (!request.title.empty()) chooser.title(request.title.c_str());
     const std::string filter = FileChooserFilter(request.filter);

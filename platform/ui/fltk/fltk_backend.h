@@ -7,6 +7,7 @@
 // Only this folder includes FLTK; the declarations below name its classes without
 // including them.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -143,6 +144,12 @@ private:
     void HeedEndSignal(bool top_level);
     void ArmPump();
     static int EventDispatch(int event, Fl_Window* window);
+    // The innermost box has closed, and its loop is still handing out the events that
+    // came with the key that closed it.
+    bool BoxJustClosed() const;
+    // Keys that came after a box closed, in the same turn of its loop, wait as they
+    // would in the queue: for the next box the handler opens, or else for the loop.
+    void ReplayDeferredKeys();
 
     static FltkBackend* current_;
     TApplication& app_;
@@ -156,6 +163,14 @@ private:
     std::vector<Box> boxes_;
     std::vector<Box> deferred_boxes_;
     std::vector<Fl_Window*> open_boxes_;
+    struct DeferredKey {
+        int event;
+        Fl_Window* window;
+        int keysym, original_keysym, state;
+        std::string text;
+    };
+    std::deque<DeferredKey> deferred_keys_;
+    std::string replayed_text_;
     std::uint64_t generation_ = 0;
     int syncing_ = 0;
     int painting_ = 0;

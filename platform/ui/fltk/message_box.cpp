@@ -64,7 +64,7 @@ void Close(Fl_Widget* widget, void*) {
 }  // namespace
 
 Fl_Double_Window* MakeMessageBox(BoxKind kind, const std::string& text, const std::string& title,
-                                 Fl_Window* over) {
+                                 Fl_Window* over, Fl_Widget** button) {
     Fl_Group::current(nullptr);
     fl_font(kFace, kSize);
     const auto lines = BoxLines(text, kMaxTextWidth, TextWidth);
@@ -85,6 +85,7 @@ Fl_Double_Window* MakeMessageBox(BoxKind kind, const std::string& text, const st
                 lines);
     auto* ok = new Fl_Return_Button((width - button_w) / 2, height - kPad - button_h, button_w, button_h, "OK");
     ok->callback(Close);
+    if (button) *button = ok;
     box->end();
     box->callback(Close);
     box->set_modal();

@@ -10,8 +10,8 @@
 namespace ui {
 
 // A modal window, not yet shown, centred over `over` (or the screen without one).
-// Closing it hides it.
+// Closing it hides it. `button`, when given, gets its OK button.
 Fl_Double_Window* MakeMessageBox(BoxKind kind, const std::string& text, const std::string& title,
-                                 Fl_Window* over);
+                                 Fl_Window* over, Fl_Widget** button = nullptr);
 
 }  // namespace ui

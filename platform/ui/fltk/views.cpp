@@ -52,10 +52,10 @@ bool IsInputEvent(int event) {
 }
 
 // Input for a control that cannot take it (itself or a container above it disabled
-// or hidden) is swallowed, but Tab still moves on.
+// or hidden, or a box open) is swallowed, but Tab still moves on.
 bool Blocked(const TControl* control, int event) {
     if (!IsInputEvent(event)) return false;
-    return !(control && AcceptsInput(control));
+    return !(control && UserInputReaches(control));
 }
 
 int Swallowed(int event) { return event == FL_KEYBOARD && Fl::event_key() == FL_Tab ? 0 : 1; }
@@ -63,7 +63,7 @@ int Swallowed(int event) { return event == FL_KEYBOARD && Fl::event_key() == FL_
 // OnKeyDown of a control that has the focus; false when the handler dropped the key.
 bool RunKeyDown(TWinControl* control, int fltk_key) {
     const std::uint16_t vk = VirtualKeyFor(fltk_key);
-    if (!vk || !control->OnKeyDown || !AcceptsInput(control)) return true;
+    if (!vk || !control->OnKeyDown || !UserInputReaches(control)) return true;
     bool kept = true;
     const TShiftState shift = ShiftStateFor(Fl::event_state());
     Dispatch([&] {
@@ -223,7 +223,7 @@ int View::PressKey(TWinControl* control) {
 void View::DoubleClicked(int, int) {
     TControl* control = control_;
     Dispatch([control] {
-        if (AcceptsInput(control)) control->DblClick();
+        if (UserInputReaches(control)) control->DblClick();
     });
 }
 
@@ -872,7 +872,7 @@ void GridView::Clicked(int x, int y) {
     int col = 0, row = 0;
     if (CellAt(x, y, col, row)) {
         Dispatch([grid, col, row] {
-            if (!AcceptsInput(grid)) return;
+            if (!UserInputReaches(grid)) return;
             grid->SetCol(col);
             grid->SetRow(row);
         });
@@ -887,7 +887,7 @@ void GridView::DoubleClicked(int x, int y) {
     int col = 0, row = 0;
     const bool on_cell = CellAt(x, y, col, row);
     Dispatch([=] {
-        if (!AcceptsInput(grid)) return;
+        if (!UserInputReaches(grid)) return;
         if (on_cell) {
             grid->SetCol(col);
             grid->SetRow(row);
@@ -1294,7 +1294,7 @@ void CheckListView::Changed(Fl_Widget* widget, void*) {
     auto* list = static_cast<TCheckListBox*>(self->control_);
     // A click on a box toggles that item in the model.
     Dispatch([self, list] {
-        if (!AcceptsInput(list)) return;
+        if (!UserInputReaches(list)) return;
         const int n = std::min(list->Items().Count(), self->nitems());
         for (int i = 0; i < n; ++i) {
             const bool shown = self->checked(i + 1) != 0;

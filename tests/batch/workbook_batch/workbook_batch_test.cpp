@@ -41,6 +41,10 @@ std::string Str(const std::string& ref, const std::string& text) {
 std::string Shared(const std::string& ref, int index) {
     return "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(index) + "</v></c>";
 }
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 std::string Row(int number, const std::string& cells) {
     return "<row r=\"" + std::to_string(number) + "\">" + cells + "</row>";
 }
@@ -439,9 +443,11 @@ TEST_F(WorkbookBatch, WhileItRunsTheClassSelectorIsLockedAndEachRowWaitsFirst) {
                          Case(5, "100", "21", "4400", "5000", Str("E5", "A4"), other_beam, "500")));  // no class
     env.Headless().SetWhileBoxOpen({});
     height->OnChange = typed;
-    EXPECT_EQ(log, (std::vector<std::string>{"height 4100 at 10", "run at 10: cross off, flat on, batch on",
+    // The Batch button stays off for the whole batch: no second batch starts from a box.
+    EXPECT_EQ(log, (std::vector<std::string>{"height 4100 at 10", "run at 10: cross off, flat on, batch off",
                                              "height 4200 at 20", "height 4300 at 30",
-                                             "run at 30: cross off, flat on, batch on", "height 4400 at 40"}));
+                                             "run at 30: cross off, flat on, batch off", "height 4400 at 40"}));
+    EXPECT_TRUE(form->Button1->Enabled());
     EXPECT_EQ(env.App().NowMs() - start, 50) << "the stop row waits too";
     EXPECT_EQ(form->Button1->Caption(), "6");
     EXPECT_EQ(form->Caption(), other_beam) << "the last row read put its beam into the title before it was skipped";
@@ -466,6 +472,47 @@ TEST_F(WorkbookBatch, WhileItRunsTheClassSelectorIsLockedAndEachRowWaitsFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{std::string("cross") + (cross_enabled ? " on" : " off") + ", flat off"}));
     EXPECT_TRUE(form->ComboBox_SP_Py->Enabled());
     EXPECT_EQ(form->Caption(), "1") << "the run count after a row that ran";
+}
+
+TEST_F(WorkbookBatch, TheBatchButtonPressedFromOneOfItsOwnBoxesStartsNoSecondBatch) {
+    // A colleague's workbook beside it, which a second batch would take from the dialog.
+    const std::filesystem::path other = folder / "colleague.xlsx";
+    fx::Write(other, fx::Workbook(fx::SheetXml(Case(2, "150", "20", "3000", "6000", Str("E2", "B1"), kBeam, "450")),
+                                  fx::SharedStrings({})));
+    const std::string other_bytes = FileBytes(other);
+    parts = fx::Workbook(fx::SheetXml(Case(2, "100", "20", "4000", "5000", Str("E2", "A1"), kBeam, "500") +
+                                          Case(3, "150", "20", "1000", "5000", Str("E3", "A2"), kBeam, "500") +
+                                          Case(4, "150", "20", "3500", "6000", Str("E4", "A3"), kBeam, "450")),
+                         fx::SharedStrings({}));
+    fx::Write(file, parts);
+    env.Headless().QueueFileAnswer(file.string());
+    int presses = 0;
+    env.Headless().SetWhileBoxOpen([&](const Box& box) {
+        if (box.text.rfind("Hcol is allowable between ", 0) != 0) return;
+        ++presses;
+        env.Headless().QueueFileAnswer(other.string());
+        // The keys and the mouse as the user's...
+        ui::UserPressEnter(form->Button1);
+        ui::UserClick(form->Button1);
+        // ...and the handler called as if they had got through.
+        form->Button1->OnClick(form->Button1);
+    });
+    ui::UserFocus(form->Button1);
+    ASSERT_EQ(form->ActiveControl(), form->Button1);
+    ui::UserPressEnter(form->Button1);
+    env.Headless().SetWhileBoxOpen({});
+
+    EXPECT_EQ(presses, 1) << "row 3's range box";
+    EXPECT_EQ(env.Headless().FileRequests().size(), 1u) << "no second dialog";
+    EXPECT_EQ(FileBytes(other), other_bytes) << "the colleague's workbook is untouched";
+    EXPECT_EQ(Runs(), 2);
+    EXPECT_EQ(Cell(2, 60), Variant(4000.0));
+    EXPECT_EQ(Cell(4, 60), Variant(3500.0));
+    EXPECT_EQ(Cell(3, 47), Variant(std::string(kBatchNoResult)));
+    EXPECT_EQ(form->Button1->Caption(), "5");
+    // The keys are back on the Batch button.
+    EXPECT_TRUE(form->Button1->Enabled());
+    EXPECT_EQ(form->ActiveControl(), form->Button1);
 }
 
 TEST_F(WorkbookBatch, RowsWhoseCellsCannotBeReadAreMarkedAndTheBatchGoesOn) {

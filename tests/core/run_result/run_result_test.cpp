@@ -545,6 +545,113 @@ TEST_F(RunResult, AnUnreadNumberBeyondSinglePrecisionStaysAndTheResultDesigns) {
     }
 }
 
+// A number beyond single precision that nothing of this run shows or writes designs;
+// the same number where the run shows or writes it is refused by name. The grid reads
+// "CJP" for a weld length beside a plate of 20 or more, a workbook row only past 20; a
+// Diagonal bay's selector offers no detail view of its lower connection, whose ratio
+// the all-checks list shows; the stiffness edit takes "K_eff" only while its
+// adjustment box is clear.
+TEST_F(RunResult, ANumberBeyondSinglePrecisionIsRefusedOnlyWhereTheRunShowsOrWritesIt) {
+    using nlohmann::ordered_json;
+    struct Case {
+        const char* name;
+        const char* family;  // the sample run-result-<family>.json
+        double t_g;          // the top-level plate thickness; 0 keeps the sample's (20 or more)
+        const char* key;
+        double value;
+        const char* refused;  // the value as the message writes it; nullptr: the result designs
+        bool keff_box = false;
+        bool workbook_row = false;
+    };
+    const Case cases[] = {
+        {"a weld length beside a plate of exactly 20", "diagonal-welded", 20, "down_T_b", 1e39, nullptr},
+        {"a weld length beside a plate just below 20", "diagonal-welded", 19.99, "down_T_b", 1e39, "1e+39"},
+        {"a weld length just past 20 in a workbook row", "diagonal-welded", 20.01, "up_T_c", -1e300, nullptr, false,
+         true},
+        {"a weld length at exactly 20 in a workbook row, which writes it", "diagonal-welded", 20, "up_T_c", -1e300,
+         "-1e+300", false, true},
+        {"a bolted bay's weld length beside its sample's plate", "diagonal-bolted", 0, "down_T_c", 1e300, nullptr},
+        {"a bolted bay's weld length beside a thin plate", "diagonal-bolted", 12.5, "up_T_b", 1e39, "1e+39"},
+        {"the lower connection's demand of a welded bay", "diagonal-welded", 0, "Demand_7_down_c1", 1e39, nullptr},
+        {"the lower connection's capacity of a welded bay", "diagonal-welded", 0, "Capacity_7_down_c6", -1e39,
+         nullptr},
+        {"the lower connection's capacity in a workbook row, which writes ratios", "diagonal-welded", 0,
+         "Capacity_7_down_c3", 1e39, nullptr, false, true},
+        {"the lower connection's ratio, which the list shows", "diagonal-welded", 0, "DCR_7_down_c2", 1e39, "1e+39"},
+        {"the upper connection's last capacity, which its detail view shows", "diagonal-welded", 0, "Capacity_7_up_c6",
+         1e39, "1e+39"},
+        {"a welded bay's first capacity", "diagonal-welded", 0, "Capacity_1", -1e300, "-1e+300"},
+        {"the lower connection's demand of a bolted bay", "diagonal-bolted", 0, "Demand_12_down_c5", -1e300, nullptr},
+        {"the lower connection's capacity of a bolted bay", "diagonal-bolted", 0, "Capacity_12_down_c1", 1e39,
+         nullptr},
+        {"a bolted bay's last capacity with a detail view", "diagonal-bolted", 0, "Capacity_12_up_c6", 1e39, "1e+39"},
+        {"a bolted bay's capacity of its bolts", "diagonal-bolted", 0, "Capacity_2", 1e300, "1e+300"},
+        {"a Chevron welded bay's stiffness with its adjustment ticked", "chevron-welded", 0, "K_eff", 1e39, nullptr,
+         true},
+        {"a Chevron welded bay's stiffness with its adjustment clear", "chevron-welded", 0, "K_eff", 1e39, "1e+39"},
+        {"a Chevron welded bay's stiffness, ticked, in a workbook row", "chevron-welded", 0, "K_eff", -1e39, "-1e+39",
+         true, true},
+        {"a Chevron bolted bay's stiffness, ticked, which its grid shows", "chevron-bolted", 0, "K_eff", 1e300,
+         "1e+300", true},
+        {"a Diagonal bay's stiffness, ticked, which its grid shows", "diagonal-welded", 0, "K_eff", 1e300, "1e+300",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string family = c.family;
+        const bool chevron = family.rfind("chevron", 0) == 0;
+        form->ComboBox_cfg->SetItemIndex(chevron ? 1 : 0);
+        form->CfgText = chevron ? "Chevron" : "Diagonal";
+        form->CtypeText = family.find("bolted") != std::string::npos ? "Bolted" : "Welded";
+        form->CheckBox_adjust_Keff->SetCheckedSilent(c.keff_box);
+        ordered_json result = ordered_json::parse(Fixture("run-result-" + family + ".json"));
+        if (c.t_g != 0) result["t_g"] = c.t_g;
+        ASSERT_GE(result["t_g"].get<double>(), c.t_g != 0 ? c.t_g : 20.0);
+        result[c.key] = c.value;
+        env.Service().FailMethod("RUN_ZORV_PROJECT", ReplyFault(Wrapped(result.dump())));
+        env.Headless().TakeBoxes();
+        form->WorkbookRowRunning = c.workbook_row;
+        const bool designed = form->RunDesign();
+        form->WorkbookRowRunning = false;
+        std::vector<std::string> errors;
+        for (const Box& box : env.Headless().TakeBoxes())
+            if (box.kind == ui::BoxKind::Error) errors.push_back(box.text);
+        if (c.refused) {
+            EXPECT_FALSE(designed);
+            EXPECT_EQ(errors, std::vector<std::string>{"The design service answered without a complete result. Result "
+                                                       "key \"" + std::string(c.key) +
+                                                       "\" holds a number out of range: " + c.refused + "."});
+        } else {
+            EXPECT_TRUE(designed);
+            EXPECT_EQ(errors, std::vector<std::string>{});
+            EXPECT_EQ(form->ResultObject.get<double>(c.key), c.value) << "kept as it came";
+        }
+    }
+}
+
+// A stiffness left unchecked while the adjustment box was ticked is not written into
+// the edit after the box is cleared and that run reads no result of its own.
+TEST_F(RunResult, AnUncheckedStiffnessIsNotWrittenOnceItsBoxIsCleared) {
+    UseChevron();
+    form->CheckBox_adjust_Keff->SetCheckedSilent(true);
+    nlohmann::ordered_json result = nlohmann::ordered_json::parse(Fixture("run-result-chevron-welded.json"));
+    result["K_eff"] = 1e39;
+    env.Service().FailMethod("RUN_ZORV_PROJECT", ReplyFault(Wrapped(result.dump())));
+    ASSERT_TRUE(form->RunDesign());
+    env.Headless().TakeBoxes();
+
+    zorv_service::Fault down;
+    down.status = 500;
+    env.Service().FailMethod("RUN_ZORV_PROJECT", down);
+    form->CheckBox_adjust_Keff->SetChecked(false);
+    EXPECT_EQ(env.Headless().TakeBoxes(), std::vector<Box>{testing_support::ConnectionBox()});
+    ASSERT_EQ(form->ResultObject.get<double>("K_eff"), 1e39) << "the ticked run's result is held";
+    // As every change of view fills the tables again.
+    form->ShowCheckTables();
+    EXPECT_EQ(form->Edit_Keff_req->Text(), "0") << "as the box's click left it";
+    EXPECT_NO_THROW(form->BuildRunRequest());
+}
+
 TEST_F(RunResult, CheckRatiosOfAResultOfAnotherConfigurationChangeNothing) {
     // A change to Chevron whose own run read nothing keeps the Diagonal result.
     const std::vector<float> gauges = form->GaugeValues;

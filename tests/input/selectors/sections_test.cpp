@@ -139,6 +139,50 @@ TEST_F(SectionsTest, CatalogueBeamChoiceWritesTheEditAndSendsTheSectionName) {
     }
 }
 
+// The depth and width go in whole millimetres, the two thicknesses with up to two
+// decimals and no trailing zero, as the catalogue holds them.
+TEST_F(SectionsTest, CatalogueBeamChoiceKeepsTheDecimalsOfItsThicknesses) {
+    struct Case {
+        const char* section;
+        bool upper;
+        std::vector<float> dims;
+        const char* edit;         // the fourth write, as typing it would leave it
+        const char* designation;  // sent with the run
+        double flange;            // sent with the run
+    };
+    const Case cases[] = {
+        {"UB two decimals", true, {602.6f, 227.6f, 10.55f, 14.75f}, "603 228 10.55 14.75", "H603x228x10.55x14.75",
+         14.75},
+        {"UB one decimal", false, {533.1f, 209.3f, 10.1f, 15.5f}, "533 209 10.1 15.5", "H533x209x10.1x15.5", 15.5},
+        {"UB whole and a third decimal", true, {406.5f, 177.4f, 8.0f, 12.004f}, "407 177 8 12", "H407x177x8x12", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        TComboBox* selector = c.upper ? form->ComboBox_UpperBeam : form->ComboBox_LowerBeam;
+        TLabeledEdit* edit = c.upper ? form->LabeledEdit_Beam_up : form->LabeledEdit_Beam_down;
+        Forget();
+        form->UniversalBeamTable[c.section] = c.dims;
+        selector->Items().Add(c.section);
+        selector->SetText(c.section);
+        std::vector<std::string> texts;
+        const TNotifyEvent handler = edit->OnChange;
+        edit->OnChange = [&](TObject* sender) {
+            texts.push_back(edit->Text());
+            if (handler) handler(sender);
+        };
+        EXPECT_TRUE(ui::Dispatch([&] { selector->OnSelect(selector); }));
+        edit->OnChange = handler;
+        ASSERT_GE(texts.size(), 4u);
+        EXPECT_EQ(texts[3], c.edit);
+        EXPECT_EQ(ErrorBoxes(), std::vector<Box>{});
+        ASSERT_EQ(RunCount(), 1);
+        const nlohmann::json frame = LastRunRequest()["FRAME"];
+        EXPECT_EQ(frame[c.upper ? "BeamType_up" : "BeamType_down"], c.designation);
+        EXPECT_EQ(frame[c.upper ? "b_t_f_up" : "b_t_f_down"], c.flange);
+        EXPECT_EQ(frame[c.upper ? "UB_Upper_Beam" : "UB_Lower_Beam"], c.section);
+    }
+}
+
 TEST_F(SectionsTest, CatalogueColumnChoiceWritesTheDepthInWholeMillimetresAndSendsTheName) {
     struct Case {
         const char* section;

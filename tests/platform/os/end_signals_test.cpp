@@ -162,8 +162,11 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         int signal_number = SIGINT;
         bool terminal_stderr = true;
     };
-    const std::string prefix = std::string(program_invocation_short_name) + ": the window closes after ";
+    // A Ctrl-C's notice starts a line of its own: the terminal has echoed "^C" and no
+    // line feed.
+    const std::string prefix = "\n" + std::string(program_invocation_short_name) + ": the window closes after ";
     const std::string again = "; Ctrl-C again ends it at once.\n";
+    const std::string term_prefix = prefix.substr(1);
     const Case cases[] = {
         {{}, {}, ""},
         {{"the design under way"}, {}, prefix + "the design under way" + again},
@@ -175,7 +178,8 @@ TEST(EndSignalNotice, AFirstCtrlCSaysWhatTheOutermostLivingWaitIsFor) {
         {{"the design under way"}, {"the workbook batch and its save"}, prefix + "the design under way" + again},
         {{}, {"the design under way"}, ""},
         // A TERM names its own second; a hang-up has no terminal left to read it.
-        {{"the design under way"}, {}, prefix + "the design under way; a second SIGTERM ends it at once.\n", SIGTERM},
+        {{"the design under way"}, {}, term_prefix + "the design under way; a second SIGTERM ends it at once.\n",
+         SIGTERM},
         {{"the design under way"}, {}, "", SIGHUP},
         // No terminal: nothing is said; the notice is no line for a log.
         {{"the design under way"}, {}, "", SIGINT, false},

@@ -115,6 +115,12 @@ protected:
         return book;
     }
 
+    // Removes what a case left beside the workbook.
+    void KeepOnlyTheWorkbook() const {
+        for (const std::string& name : Names(folder.Path()))
+            if (name != file.filename()) fs::remove_all(folder / name);
+    }
+
     std::vector<std::string> Names(const fs::path& path) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
@@ -636,6 +642,72 @@ TEST_F(WorkbookSaves, OnAShareWithoutLinksTheWorkbookStillGoesBesideWithoutRepla
     EXPECT_EQ(Read(beside, 2, 1), Variant(6.0));
 }
 
+// A save through a link whose file another program changed goes beside the link, and
+// makes its temporary file there, under the link's name. Killed once that holds the
+// whole workbook, it leaves it there: the next save through the link names it.
+TEST_F(WorkbookSaves, WhatASaveKilledBesideALinkLeftIsNamedByTheNextSave) {
+    fs::create_directory(folder / "real");
+    const fs::path real = folder / "real" / "book.xlsx";
+    fx::Write(real, Parts());
+    fs::remove(file);
+    fs::create_symlink("real/book.xlsx", file);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        sheet::SaveTestHooks hooks;
+        hooks.event = [&](sheet::SaveEvent event, const std::string& where) {
+            if (event != sheet::SaveEvent::Name || fs::path(where).parent_path() != folder.Path()) return;
+            if (write(ready[1], "n", 1) != 1) _exit(3);
+            for (;;) pause();
+        };
+        try {
+            sheet::Application app;
+            sheet::Workbook& book = app.Workbooks().Open(file.string());
+            book.Worksheets().Item(1).Cells(2, 1).SetValue(9.0);
+            fx::SaveInPlace(real, kTheirs);
+            sheet::SetSaveTestHooks(hooks);
+            book.SaveAs(file.string());
+        } catch (...) {
+        }
+        _exit(2);  // the hook never came
+    }
+    pollfd wait_for{ready[0], POLLIN, 0};
+    const bool named = poll(&wait_for, 1, 20000) == 1;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(named) << "the save never named a file beside the link";
+    const std::vector<std::string> left = Names(folder.Path());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].rfind(".cases.xlsx.zorv-", 0), 0u) << left[0];
+
+    const fs::path recovered = folder / "cases (saved copy).xlsx";
+    EXPECT_EQ(SetAndSave(file, 10).Notice, "A save of \"" + file.string() + "\" that was cut off earlier left the "
+                                           "workbook it was saving; it is kept in \"" + recovered.string() + "\".");
+    EXPECT_EQ(Read(recovered, 2, 1), Variant(9.0));
+    EXPECT_EQ(Read(real, 2, 1), Variant(10.0));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases (saved copy).xlsx", "cases.xlsx", "real"}));
+    EXPECT_EQ(Names(folder / "real"), std::vector<std::string>{"book.xlsx"});
+
+    // Also where the file behind the link has gone since, and the save goes beside the
+    // link once more.
+    sheet::Application app;
+    sheet::Workbook& book = app.Workbooks().Open(file.string());
+    book.Worksheets().Item(1).Cells(2, 1).SetValue(11.0);
+    fs::rename(real, folder / "real" / "moved.xlsx");
+    fx::Write(fx::OfProcess(folder / left[0], child, 1), Parts());
+    const sheet::SaveOutcome outcome = book.SaveAs(file.string());
+    const fs::path second = folder / "cases (saved copy 2).xlsx";
+    EXPECT_EQ(outcome.Notice, "A save of \"" + file.string() + "\" that was cut off earlier left the workbook it "
+                              "was saving; it is kept in \"" + second.string() + "\".");
+    EXPECT_EQ(Read(second, 2, 1), Variant(100.0));
+    EXPECT_EQ(Read(folder / "cases (results).xlsx", 2, 1), Variant(11.0));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"cases (results).xlsx", "cases (saved copy 2).xlsx",
+                                                              "cases (saved copy).xlsx", "cases.xlsx", "real"}));
+}
+
 // A workbook that cannot be replaced (a file mounted on its own answers a rename with
 // EBUSY) is written over in place.
 TEST_F(WorkbookSaves, AWorkbookThatCannotBeReplacedIsWrittenOverInPlace) {
@@ -1001,7 +1073,8 @@ TEST_F(WorkbookSaves, AWorkbookWhoseOldBytesCannotBeWrittenBackNamesItsCopyUnder
 
 // What each road does to the disk, in order: a new file is flushed before it takes a
 // name, its folder after that and before the save goes on; the copy's folder before
-// the first byte of the workbook is written over.
+// the first byte of the workbook is written over, and a replacement kept as the copy
+// once more after its end is marked, or given back where the mark finds no room.
 TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBeforeTheWorkbookIsWrittenOver) {
     const fs::path other = folder / "other.xlsx";
     std::vector<std::string> events;
@@ -1016,6 +1089,8 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
                 break;
             case sheet::SaveEvent::Name: events.push_back("name " + name); break;
             case sheet::SaveEvent::WriteOver: events.push_back("write over " + name); break;
+            case sheet::SaveEvent::FlushCopy: events.push_back("flush copy " + name); break;
+            case sheet::SaveEvent::Wait: events.push_back("wait " + name); break;
         }
     };
     // A replacement that cannot take the workbook's place, on a disk too full for a
@@ -1023,6 +1098,9 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
     const auto too_full = [made = std::make_shared<int>(0)](sheet::SaveStep step) {
         if (step == sheet::SaveStep::Rename) return EBUSY;
         return step == sheet::SaveStep::WriteTemporary && ++*made % 2 == 0 ? ENOSPC : 0;
+    };
+    const auto too_full_for_the_mark = [too_full](sheet::SaveStep step) {
+        return step == sheet::SaveStep::Mark ? ENOSPC : too_full(step);
     };
     const struct {
         const char* what;
@@ -1033,9 +1111,13 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
     } roads[] = {
         {"replaced", [] {}, false, {"name cases.xlsx", "flush folder"}, {}},
         {"written over in place, the replacement kept as the copy", [] {}, false,
-         {"flush file <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
+         {"flush copy <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
           "flush file cases.xlsx"},
          too_full},
+        {"the same where the mark finds no room", [] {}, false,
+         {"flush copy <temporary>", "name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx",
+          "flush file cases.xlsx"},
+         too_full_for_the_mark},
         {"written over in place", [&] { fs::create_hard_link(file, other); }, false,
          {"name cases (saved copy).xlsx", "flush folder", "write over cases.xlsx", "flush file cases.xlsx"}, {}},
         // The replacement, written before the change is seen, goes again.
@@ -1056,6 +1138,331 @@ TEST_F(WorkbookSaves, NewFilesAreFlushedBeforeTheyTakeANameAndTheCopysFolderBefo
         std::vector<std::string> expected = {"flush file <temporary>", "name <temporary>"};
         expected.insert(expected.end(), road.then.begin(), road.then.end());
         EXPECT_EQ(events, expected) << road.what;
+    }
+}
+
+// A flush that fails fails the save. Before the workbook is written over (the copy's
+// folder, the replacement kept as the copy, the note on the workbook that names its
+// copy) the workbook stays as it was and the message names the copy with the
+// changes; after the workbook was replaced, or the changes went beside it, the
+// message says that the disk may not keep them.
+TEST_F(WorkbookSaves, AFailedFlushFailsTheSave) {
+    const fs::path other = folder / "other.xlsx";
+    const std::string copy = (folder / "cases (saved copy).xlsx").string();
+    const std::string beside = (folder / "cases (results).xlsx").string();
+    using Failure = std::function<int(sheet::SaveStep)>;
+    // The step fails with EIO the n-th time it comes; the road's own failures besides.
+    const auto nth = [](sheet::SaveStep failing, int n, Failure road = {}) -> Failure {
+        return [=, seen = std::make_shared<int>(0)](sheet::SaveStep step) {
+            if (step == failing && ++*seen == n) return EIO;
+            return road ? road(step) : 0;
+        };
+    };
+    // A replacement that cannot take the workbook's place, on a disk too full for a
+    // second copy (and, with no_mark, for its mark): it becomes the copy.
+    const auto too_full = [](bool no_mark) -> Failure {
+        return [no_mark, made = std::make_shared<int>(0)](sheet::SaveStep step) {
+            if (step == sheet::SaveStep::Rename) return EBUSY;
+            if (step == sheet::SaveStep::Mark && no_mark) return ENOSPC;
+            return step == sheet::SaveStep::WriteTemporary && ++*made == 2 ? ENOSPC : 0;
+        };
+    };
+    const std::string no_copy = "Cannot save the workbook \"" + file.string() + "\": no copy of the changes could be "
+                                "written beside it first (Input/output error). The workbook is as it was; the saved "
+                                "workbook is kept in \"" + copy + "\".";
+    const std::string not_on_disk = ": Input/output error. The saved workbook is in it, but the disk may not keep it.";
+    const struct {
+        const char* what;
+        bool second_name;     // written over in place
+        bool another_program; // changed the workbook meanwhile
+        Failure failure;
+        std::string message;
+        bool as_it_was;       // else it holds the changes, or, after another program, theirs
+        std::vector<std::string> names;
+    } cases[] = {
+        {"the copy's folder", true, false, nth(sheet::SaveStep::FlushFolder, 1), no_copy, true,
+         {"cases (saved copy).xlsx", "cases.xlsx", "other.xlsx"}},
+        // Where the file system keeps no user attributes, the workbook's own flush.
+        {"the note on the workbook", true, false, nth(sheet::SaveStep::Flush, 2),
+         "Cannot save the workbook \"" + file.string() + "\": Input/output error. The workbook is as it was; the "
+         "saved workbook is kept in \"" + copy + "\".",
+         true, {"cases (saved copy).xlsx", "cases.xlsx", "other.xlsx"}},
+        {"the replacement kept as the copy, marked", false, false, nth(sheet::SaveStep::Flush, 2, too_full(false)),
+         no_copy, true, {"cases (saved copy).xlsx", "cases.xlsx"}},
+        {"the replacement kept as the copy, given back", false, false, nth(sheet::SaveStep::Flush, 2, too_full(true)),
+         no_copy, true, {"cases (saved copy).xlsx", "cases.xlsx"}},
+        {"the folder of the replacement kept as the copy", false, false,
+         nth(sheet::SaveStep::FlushFolder, 1, too_full(false)), no_copy, true,
+         {"cases (saved copy).xlsx", "cases.xlsx"}},
+        {"the folder of the replaced workbook", false, false, nth(sheet::SaveStep::FlushFolder, 1),
+         "Cannot save the workbook \"" + file.string() + "\"" + not_on_disk, false, {"cases.xlsx"}},
+        {"the folder of the workbook beside", false, true, nth(sheet::SaveStep::FlushFolder, 1),
+         "The workbook \"" + file.string() + "\" was changed by another program since it was opened and is left as "
+         "it is; it cannot be saved beside it: Cannot save the workbook \"" + beside + "\"" + not_on_disk,
+         false, {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        sheet::Application app;
+        sheet::Workbook& book = OpenChanged(app);
+        if (c.second_name) fs::create_hard_link(file, other);
+        if (c.another_program) fx::SaveInPlace(file, kTheirs);
+        const std::string before = ReadFile(file);
+        sheet::SaveTestHooks hooks;
+        hooks.failure = c.failure;
+        sheet::SetSaveTestHooks(hooks);
+        std::string message = "saved";
+        try {
+            book.SaveAs(file.string());
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        sheet::SetSaveTestHooks({});
+        EXPECT_EQ(message, c.message) << c.what;
+        if (c.as_it_was) {
+            EXPECT_EQ(ReadFile(file), before) << c.what;
+            EXPECT_EQ(Read(copy, 2, 1), Variant(5.0)) << c.what;
+        } else if (c.another_program) {
+            EXPECT_EQ(ReadFile(file), kTheirs) << c.what;
+            EXPECT_EQ(Read(beside, 2, 1), Variant(5.0)) << c.what;
+        } else {
+            EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << c.what;
+        }
+        EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
+        KeepOnlyTheWorkbook();
+    }
+}
+
+// A temporary name that a save could not remove once its file had a name of its own
+// holds no workbook lost: the next save removes it and tells of no save cut off. The
+// copy stays as long as that name does, and goes where a second try removes it.
+TEST_F(WorkbookSaves, ATemporaryNameThatASaveCouldNotRemoveIsNoSaveCutOff) {
+    const fs::path other = folder / "other.xlsx";
+    const struct {
+        const char* what;
+        bool second_name;      // written over in place
+        bool another_program;  // changed the workbook meanwhile: the changes go beside
+        bool once;             // else every removal of that name fails
+        std::vector<std::string> names;  // after the next save
+    } cases[] = {
+        {"the copy's, once", true, false, true, {"cases.xlsx", "other.xlsx"}},
+        {"the copy's, every time", true, false, false, {"cases (saved copy).xlsx", "cases.xlsx", "other.xlsx"}},
+        {"the workbook's beside", false, true, false, {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& c : cases) {
+        fx::Write(file, Parts());
+        if (c.second_name) fs::create_hard_link(file, other);
+        // The save runs in a process of its own, whose leftovers the next save judges.
+        EXPECT_EQ(InChild([&] {
+                      sheet::Application app;
+                      sheet::Workbook& book = app.Workbooks().Open(file.string());
+                      book.Worksheets().Item(1).Cells(2, 1).SetValue(5.0);
+                      if (c.another_program) fx::SaveInPlace(file, kTheirs);
+                      sheet::SaveTestHooks hooks;
+                      hooks.failure = [&, failed = false](sheet::SaveStep step) mutable {
+                          if (step != sheet::SaveStep::Unname || (c.once && failed)) return 0;
+                          failed = true;
+                          return EIO;
+                      };
+                      sheet::SetSaveTestHooks(hooks);
+                      book.SaveAs(file.string());
+                      return 0;
+                  }),
+                  0)
+            << c.what;
+        EXPECT_EQ(SetAndSave(file, 6).Notice, "") << c.what;
+        EXPECT_EQ(Read(file, 2, 1), Variant(6.0)) << c.what;
+        EXPECT_EQ(Names(folder.Path()), c.names) << c.what;
+        KeepOnlyTheWorkbook();
+    }
+}
+
+// A process of its own that opens the workbook, sets A2 to the value and saves it
+// when told, reporting on a pipe: 'r' once it has opened the workbook, 'h' when its
+// save is held (hold: at the first byte written over the workbook, or just before
+// the rename over it) until it is told again, 'w' when its save waits for another,
+// then 's' when it saved the workbook or 'b' when it went beside it, with the reason.
+class SavingProcess {
+public:
+    SavingProcess(const fs::path& file, double value, bool hold) {
+        int to[2], from[2];
+        if (pipe(to) != 0 || pipe(from) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(to[1]);
+            close(from[0]);
+            in_ = to[0];
+            out_ = from[1];
+            int code = 91;
+            try {
+                code = Run(file, value, hold);
+            } catch (...) {
+            }
+            _exit(code);
+        }
+        close(to[0]);
+        close(from[1]);
+        out_ = to[1];
+        in_ = from[0];
+    }
+    ~SavingProcess() {
+        close(in_);
+        close(out_);
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    void Tell() const { Send('g'); }
+    // What the process reports next, nothing when it ends or says nothing for 20 s.
+    std::string Next() const {
+        pollfd wait_for{in_, POLLIN, 0};
+        char report = 0;
+        if (poll(&wait_for, 1, 20000) != 1 || read(in_, &report, 1) != 1) return {};
+        if (report != 'b') return std::string(1, report);
+        std::string reason(1, report);
+        while (read(in_, &report, 1) == 1 && report != '\n') reason += report;
+        return reason;
+    }
+
+private:
+    int Run(const fs::path& file, double value, bool hold) {
+        sheet::Application app;
+        sheet::Workbook& book = app.Workbooks().Open(file.string());
+        book.Worksheets().Item(1).Cells(2, 1).SetValue(value);
+        Send('r');
+        Wait();
+        sheet::SaveTestHooks hooks;
+        const auto held = [this, hold, done = std::make_shared<bool>(false)] {
+            if (!hold || *done) return;
+            *done = true;
+            Send('h');
+            Wait();
+        };
+        hooks.event = [this, held](sheet::SaveEvent event, const std::string&) {
+            if (event == sheet::SaveEvent::WriteOver) held();
+            if (event == sheet::SaveEvent::Wait) Send('w');
+        };
+        hooks.failure = [held](sheet::SaveStep step) {
+            if (step == sheet::SaveStep::Rename) held();
+            return 0;
+        };
+        sheet::SetSaveTestHooks(hooks);
+        const sheet::SaveOutcome outcome = book.SaveAs(file.string());
+        const std::string report = outcome.Beside ? "b" + outcome.Beside->Reason + "\n" : "s";
+        return write(out_, report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 3;
+    }
+    void Send(char report) const {
+        if (write(out_, &report, 1) != 1) _exit(3);
+    }
+    void Wait() const {
+        char told = 0;
+        if (read(in_, &told, 1) != 1) _exit(4);
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+};
+
+// Two saves of one workbook at the same moment (two windows, two batches): the second
+// starts while the first, past its last check, is about to write the workbook over or
+// replace it. The second waits for the first, then finds the workbook changed and puts
+// its results beside it; nothing is lost.
+TEST_F(WorkbookSaves, TwoSavesOfOneWorkbookAtOnceLoseNothing) {
+    const fs::path other = folder / "other.xlsx";
+    const struct {
+        const char* what;
+        bool second_name;  // written over in place
+        std::string reason;
+        std::vector<std::string> names;
+    } roads[] = {
+        {"written over in place", true, "was changed by another program",
+         {"cases (results).xlsx", "cases.xlsx", "other.xlsx"}},
+        {"replaced", false, "was replaced by another program", {"cases (results).xlsx", "cases.xlsx"}},
+    };
+    for (const auto& road : roads) {
+        fx::Write(file, Parts());
+        if (road.second_name) fs::create_hard_link(file, other);
+        {
+            const SavingProcess first(file, 5, true), second(file, 6, false);
+            ASSERT_EQ(first.Next(), "r") << road.what;
+            ASSERT_EQ(second.Next(), "r") << road.what;
+            first.Tell();
+            ASSERT_EQ(first.Next(), "h") << road.what;
+            second.Tell();
+            EXPECT_EQ(second.Next(), "w") << road.what << ": the second save does not wait";
+            first.Tell();
+            EXPECT_EQ(first.Next(), "s") << road.what;
+            EXPECT_EQ(second.Next(), "b" + road.reason) << road.what;
+        }
+        EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << road.what;
+        if (road.second_name) {
+            EXPECT_EQ(ReadFile(other), ReadFile(file)) << road.what;
+        }
+        EXPECT_EQ(Names(folder.Path()), road.names) << road.what;
+        if (fs::exists(folder / "cases (results).xlsx")) {
+            EXPECT_EQ(Read(folder / "cases (results).xlsx", 2, 1), Variant(6.0)) << road.what;
+        }
+        KeepOnlyTheWorkbook();
+    }
+}
+
+// A lock the save cannot have never holds it up nor stops it: one that another
+// program keeps on the workbook it has open (a process's record lock), or none at all
+// where the file system has no such locks. The save goes on at once, as it did before
+// saves took locks.
+TEST_F(WorkbookSaves, ALockTheSaveCannotHaveNeitherHoldsNorStopsIt) {
+    const fs::path other = folder / "other.xlsx";
+    const struct {
+        const char* what;
+        bool record_lock;  // held by another process
+        int lock_error;    // what taking the lock answers, else 0
+    } cases[] = {
+        {"another program's record lock", true, 0},
+        {"no locks on this file system", false, ENOLCK},
+        {"none on this file", false, EINVAL},
+    };
+    for (const bool second_name : {true, false}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (second_name ? ", written over in place" : ", replaced");
+            fx::Write(file, Parts());
+            if (second_name) fs::create_hard_link(file, other);
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            pid_t holder = -1;
+            if (c.record_lock) {
+                holder = fork();
+                if (holder == 0) {
+                    const int fd = ::open(file.c_str(), O_RDWR);
+                    struct flock whole {};
+                    whole.l_type = F_WRLCK;
+                    whole.l_whence = SEEK_SET;
+                    if (fd < 0 || fcntl(fd, F_SETLK, &whole) != 0 || write(ready[1], "l", 1) != 1) _exit(3);
+                    for (;;) pause();
+                }
+                char locked = 0;
+                ASSERT_EQ(read(ready[0], &locked, 1), 1) << what;
+            }
+            std::vector<sheet::SaveEvent> waits;
+            sheet::SaveTestHooks hooks;
+            hooks.event = [&](sheet::SaveEvent event, const std::string&) {
+                if (event == sheet::SaveEvent::Wait) waits.push_back(event);
+            };
+            hooks.failure = [&](sheet::SaveStep step) { return step == sheet::SaveStep::Lock ? c.lock_error : 0; };
+            sheet::SetSaveTestHooks(hooks);
+            EXPECT_EQ(SaveMessage(file, 5, 0), "saved") << what;
+            sheet::SetSaveTestHooks({});
+            if (holder > 0) {
+                kill(holder, SIGKILL);
+                waitpid(holder, nullptr, 0);
+            }
+            close(ready[0]);
+            close(ready[1]);
+            EXPECT_TRUE(waits.empty()) << what;
+            EXPECT_EQ(Read(file, 2, 1), Variant(5.0)) << what;
+            std::vector<std::string> names = {"cases.xlsx"};
+            if (second_name) names.push_back("other.xlsx");
+            EXPECT_EQ(Names(folder.Path()), names) << what;
+            fs::remove(other);
+        }
     }
 }
 

@@ -162,7 +162,36 @@ INSTANTIATE_TEST_SUITE_P(
                  w.button->Hide();
                  ui::UserClick(w.button);
              },
-             {}}),
+             {}},
+        Case{"an open box holds every input; once it is closed the form takes input again",
+             [](Window& w) {
+                 w.scope.Headless().SetWhileBoxOpen([&w](const ui::HeadlessBackend::Box&) {
+                     ui::UserFocus(w.button);
+                     ui::UserPressEnter(w.button);
+                     ui::UserClick(w.button);
+                     ui::UserTypeText(w.edit, "1");
+                     ui::UserEditText(w.edit, "9");
+                     EXPECT_EQ(ui::FilterKeyPress(w.edit, '7'), 0);
+                     ui::UserClick(w.check);
+                     ui::UserChooseItem(w.combo, 2);
+                     ui::UserKeyDown(w.combo, VK_DOWN);
+                     ui::UserChooseItem(w.radio, 2);
+                     ui::UserDoubleClick(w.list);
+                     ui::UserMouseEnter(w.group);
+                     ui::UserPointAt(w.form, 5, 5);
+                     EXPECT_EQ(ui::UserTab(w.form), nullptr);
+                 });
+                 ShowMessage("Hcol is allowable between 2000mm and 20000mm");
+                 w.scope.Headless().SetWhileBoxOpen({});
+                 EXPECT_EQ(w.edit->Text(), "4000");
+                 EXPECT_FALSE(w.check->Checked());
+                 EXPECT_EQ(w.combo->ItemIndex(), 0);
+                 EXPECT_EQ(w.radio->ItemIndex(), 0);
+                 EXPECT_EQ(w.form->ActiveControl(), nullptr);
+                 EXPECT_EQ(w.form->Hovered(), nullptr);
+                 ui::UserPressEnter(w.button);
+             },
+             {"Button.OnKeyPress(13)", "Button.OnClick"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(ComboBox, IndexOutsideTheItemsOrClearedItemsGiveNoChoice) {

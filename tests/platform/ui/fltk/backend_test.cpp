@@ -7,12 +7,14 @@
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1128,6 +1130,100 @@ TEST_F(Desktop, ModalBoxKeepsTimersAndRepaintsGoing) {
     EXPECT_EQ(backend_->Boxes()[0].kind, ui::BoxKind::Message);
     EXPECT_EQ(backend_->Boxes()[0].text, "Select a thinner core plate! @home & away");
     EXPECT_EQ(backend_->OpenBox(), nullptr);
+}
+
+// Until the window manager focuses a box, the server goes on sending the keys to the
+// window behind it (and the manager may even focus that window first): they go to the
+// box, the box's OK has them from the moment it shows, and nothing of the pointer
+// reaches the window behind. A key held down repeats faster than a run between two
+// boxes: a key that comes after a box has closed waits for the next box. Each step
+// runs as soon as its box shows.
+TEST_F(Desktop, AnOpenBoxHoldsTheKeysAndThePointerFromTheMomentItShows) {
+    int runs = 0;
+    form_->on_click = [&](TObject* sender) {
+        if (sender != form_->Button_Go) return;
+        ++runs;
+        ShowMessage("Row 3 is not designed");
+        ShowMessage("Row 4 is not designed");
+        ShowMessage("Hcol is allowable between 2000mm and 20000mm");
+    };
+    auto* input = static_cast<Fl_Input*>(W(form_->Edit_H));
+    const std::string text = input->value();
+    // Runs the step of each box as it shows; a box without one, or that its step did
+    // not close, is closed so that nothing holds the test.
+    struct Actor {
+        ui::FltkBackend* backend;
+        std::map<std::size_t, std::function<void(Fl_Window*)>> steps;
+        std::vector<std::size_t> seen_open;
+        static void Run(void* data) {
+            auto* a = static_cast<Actor*>(data);
+            Fl_Window* box = a->backend->OpenBox();
+            const std::size_t number = a->backend->Boxes().size();
+            if (box && box->shown() &&
+                std::find(a->seen_open.begin(), a->seen_open.end(), number) == a->seen_open.end()) {
+                a->seen_open.push_back(number);
+                if (auto step = a->steps.find(number); step != a->steps.end()) step->second(box);
+                if (box->shown()) box->hide();
+            }
+            Fl::repeat_timeout(0.005, Run, data);
+        }
+    } actor{backend_.get(), {}, {}};
+    const auto ok_has_the_keys = [](Fl_Window* box) {
+        return box->contains(Fl::focus()) && dynamic_cast<Fl_Return_Button*>(Fl::focus()) != nullptr;
+    };
+    actor.steps[1] = [&](Fl_Window* box) {
+        EXPECT_TRUE(ok_has_the_keys(box)) << "the OK has the keys as the box shows";
+        EXPECT_TRUE(ui::ModalOpen()) << "the model holds the user's input too";
+        Key(FL_Enter);
+        EXPECT_FALSE(box->shown()) << "Enter sent to the window behind closes the box";
+        // The next repeat, before the next box: it closes that box as it shows.
+        Key(FL_Enter);
+    };
+    actor.steps[3] = [&](Fl_Window* box) {
+        Fl::handle(FL_FOCUS, window_);
+        EXPECT_TRUE(ok_has_the_keys(box)) << "the window behind, focused, hands the keys to the box";
+        // Whatever widget behind holds FLTK's focus, the keys go to the box.
+        Fl::focus(input);
+        Type("9");
+        Key(FL_BackSpace);
+        EXPECT_STREQ(input->value(), text.c_str());
+        Click(CX(form_->Button_Go), CY(form_->Button_Go));
+        Click(CX(form_->Check_adjust), CY(form_->Check_adjust));
+        EXPECT_FALSE(form_->Check_adjust->Checked());
+        // The pointer over the window behind enters nothing there.
+        form_->log.clear();
+        Move(400 + 161, 300 + 41);
+        Fl::handle(FL_ENTER, window_);
+        EXPECT_EQ(Logged("Combo_Column"), Log{});
+        EXPECT_EQ(W(form_->Combo_Column)->w(), 22);
+        EXPECT_TRUE(box->shown());
+        Key(FL_Enter);
+        EXPECT_FALSE(box->shown());
+    };
+    Dispatch([&] { form_->Button_Go->SetFocus(); });
+    Fl::add_timeout(0.005, Actor::Run, &actor);
+    Key(FL_Enter);
+    Fl::remove_timeout(Actor::Run, &actor);
+    EXPECT_EQ(actor.seen_open, (std::vector<std::size_t>{1, 3})) << "box 2 was closed by the key that waited for it";
+    EXPECT_FALSE(ui::ModalOpen());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(backend_->Boxes().size(), 3u);
+    EXPECT_EQ(form_->Edit_H->Text(), text);
+    EXPECT_EQ(form_->ActiveControl(), form_->Button_Go) << "the keys come back to the button";
+    EXPECT_EQ(Fl::focus(), W(form_->Button_Go));
+
+    // After the last box a waiting key goes where the keys are, once the run is over.
+    actor.steps.clear();
+    actor.steps[6] = [&](Fl_Window*) {
+        Key(FL_Enter);
+        Key(FL_Enter);
+    };
+    Fl::add_timeout(0.005, Actor::Run, &actor);
+    Key(FL_Enter);
+    EXPECT_EQ(runs, 2);
+    RunUntil([&] { return backend_->Boxes().size() == 9; });
+    Fl::remove_timeout(Actor::Run, &actor);
+    EXPECT_EQ(runs, 3) << "the key that came after the last box pressed the button again, once the run was over";
 }
 
 TEST_F(Desktop, ABoxShowsAPathLongerThanItsWidthWhole) {
