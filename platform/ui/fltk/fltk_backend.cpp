@@ -120,8 +120,9 @@ Fl_Window* TopWindow(Fl_Window* window) {
     return window;
 }
 
-// FLTK itself keeps the pointer's events from a window behind an open modal window
-// (a box, the file chooser); the keys it sends to the widget it last focused there.
+// The events that an open modal window (a box, the file chooser) must take from the
+// windows behind it: FLTK keeps the pointer's from them itself, but hands a key to
+// whichever widget it last focused, also one behind the box.
 bool IsKeyEvent(int event) { return event == FL_KEYBOARD || event == FL_KEYUP || event == FL_SHORTCUT; }
 
 }  // namespace
@@ -578,8 +579,8 @@ void FltkBackend::ReplayDeferredKeys() {
 
 int FltkBackend::EventDispatch(int event, Fl_Window* window) {
     if (current_ && IsKeyEvent(event) && current_->BoxJustClosed()) {
-        current_->deferred_keys_.push_back(
-            {event, window, Fl::e_keysym, Fl::e_original_keysym, Fl::e_state, Fl::e_text ? std::string(Fl::e_text, Fl::e_length) : std::string()});
+        const std::string text = Fl::e_text ? std::string(Fl::e_text, Fl::e_length) : std::string();
+        current_->deferred_keys_.push_back({event, window, Fl::e_keysym, Fl::e_original_keysym, Fl::e_state, text});
         return 1;
     }
     Fl_Window* modal = Fl::modal();
