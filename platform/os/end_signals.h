@@ -28,8 +28,9 @@ constexpr int kTwinMilliseconds = 1000;
 // While one lives (on the user-interface thread, around a wait that holds the loop),
 // a first Ctrl-C or SIGTERM also says on the terminal that the window closes only after
 // `what` and that a second one ends it at once, a Ctrl-C's on a line of its own below
-// the terminal's "^C"; inside another, the outer one's `what` is said. `what` lives as long as the program (a literal). Says nothing where stderr
-// was no terminal at CatchEndSignals.
+// the terminal's "^C"; inside another, the outer one's `what` is said. `what` lives as
+// long as the program (a literal). Says nothing where stderr was no terminal at
+// CatchEndSignals.
 class EndSignalNotice {
 public:
     explicit EndSignalNotice(const char* what);
